@@ -1,0 +1,211 @@
+// Whatever the ten fields hold, a press of Calculate returns, shows only the
+// program's own boxes, changes the inputs only where the rules allow, and
+// leaves every result either empty or in its display form.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "memory_fields.h"
+#include "numeric_text.h"
+
+namespace renvik::test {
+namespace {
+
+using F = FieldId;
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "#0.0#": digits, a point, one or two digits, maybe a leading minus.
+bool IsTwoPlaceForm(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  const std::size_t point = s.find('.');
+  if (point == std::string_view::npos) return false;
+  const std::string_view fraction = s.substr(point + 1);
+  return IsDigits(s.substr(0, point)) && IsDigits(fraction) && fraction.size() <= 2;
+}
+
+bool IsWholeForm(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  return IsDigits(s);
+}
+
+// Checks one press from `fields` against the invariants; returns the titles.
+std::vector<std::string> PressAndCheck(MemoryFields& fields) {
+  const FieldTexts before = fields.texts();
+  const bool wasResidential = fields.IsResidential();
+  MessageRecorder recorder(fields);
+  EXPECT_NO_THROW(cmdCalculate_Click(fields, recorder.callback()));
+
+  static const std::set<std::string> kTitles = {"Code Violation!", "Design Violation!",
+                                                "ERROR: Invalid Entry!"};
+  const std::vector<std::string> titles = recorder.titles();
+  EXPECT_LE(titles.size(), 2u);
+  for (const std::string& title : titles) EXPECT_EQ(kTitles.count(title), 1u) << title;
+
+  EXPECT_EQ(fields.IsResidential(), wasResidential);
+  EXPECT_EQ(fields[F::txtTotalRise], before[Index(F::txtTotalRise)]);
+  EXPECT_EQ(fields[F::txtTreadThick], before[Index(F::txtTreadThick)]);
+  if (fields[F::txtMaxRise] != before[Index(F::txtMaxRise)]) {
+    EXPECT_EQ(fields[F::txtMaxRise], "7");
+    EXPECT_EQ(titles, std::vector<std::string>{"Code Violation!"});
+  }
+  if (fields[F::txtTotalRun] != before[Index(F::txtTotalRun)]) {
+    // Only a proposal replaces Total Run, and a proposal is a whole, positive number.
+    EXPECT_FALSE(titles.empty());
+    EXPECT_TRUE(IsDigits(fields[F::txtTotalRun])) << fields[F::txtTotalRun];
+  }
+
+  // A result the press wrote is empty or in its display form; one it did not
+  // write (the Max Rise box leaves four of them) is as it was.
+  for (F id : {F::txtRise, F::txtRun, F::txtE, F::txtF, F::txtNoRisers, F::txtNoTreads}) {
+    const std::string& shown = fields[id];
+    const bool twoPlaces = id != F::txtNoRisers && id != F::txtNoTreads;
+    const bool inForm = twoPlaces ? IsTwoPlaceForm(shown) : IsWholeForm(shown);
+    EXPECT_TRUE(shown.empty() || inForm || shown == before[Index(id)])
+        << FieldName(id) << " '" << shown << "'";
+  }
+  return titles;
+}
+
+std::vector<std::string> HostileTexts() {
+  std::vector<std::string> texts = {
+      "",
+      " ",
+      "\t",
+      std::string(1, '\0'),
+      std::string("108\0", 4),
+      std::string("\0"
+                  "108",
+                  4),
+      "\xff\xfe\xfd",
+      "\xc3\x28",                              // a broken two-byte sequence
+      "\xef\xbc\x91\xef\xbc\x90\xef\xbc\x98",  // 108 in full-width digits
+      "\x01\x02\x1b[2J\x7f",
+      "\r\n",
+      "108\r",
+      "1e308",
+      "-1e308",
+      "1.7976931348623157e308",
+      "1.7976931348623159e308",
+      "4.9e-324",
+      "2e-324",
+      "1e-400",
+      "3.4028235e38",
+      "3.40282356e38",
+      "3.4028236e38",
+      "1e39",
+      "1.1754944e-38",
+      "1e-45",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
+      "-0",
+      "+0",
+      ".",
+      "-",
+      "e",
+      "1e",
+      "inf",
+      "-inf",
+      "nan",
+      "0x1p3",
+      "&H10",
+      "1,5",
+      "8.001",
+      "7.001",
+      "4",
+      "3.9999999999999999999",
+      "32767",
+      "262177",
+      "262178",
+      "229409",
+      "-112.01",
+      "-262000",
+      "%s%s%n",
+      "'; DROP TABLE stairs; --",
+  };
+  texts.push_back(std::string(2 << 20, '9'));  // megabytes of digits
+  texts.push_back("0." + std::string(2 << 20, '0') + "1");
+  texts.push_back("108" + std::string(1 << 20, ' '));
+  texts.push_back(std::string(1 << 20, '0') + "108");
+  texts.push_back("4." + std::string(1 << 20, '0'));  // Max Rise 4, a megabyte long
+  return texts;
+}
+
+TEST(HostileInputTest, AnyTextInAnyField) {
+  const std::vector<std::string> texts = HostileTexts();
+  for (bool residential : {true, false}) {
+    for (FieldId id : kAllFields) {
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::Message()
+                     << FieldName(id) << " = '" << text.substr(0, 40) << "' (" << text.size()
+                     << " bytes)" << (residential ? " Residential" : " Commercial"));
+        MemoryFields fields = MemoryFields::AtStart();
+        if (!residential) optCommercial_Click(fields);
+        fields.set(id, text);
+        PressAndCheck(fields);
+      }
+    }
+  }
+}
+
+// Texts made of the characters numbers are made of, in random order, in
+// every field at once; the seed is fixed so that a failure repeats.
+TEST(HostileInputTest, RandomNumberLikeTexts) {
+  std::mt19937 random(20261222);
+  const std::string alphabet = "0123456789012345678901234567890123456789.-+eE \t\n";
+  auto randomText = [&] {
+    std::string text;
+    const std::size_t length = random() % 12;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  auto randomNumber = [&](int maxValue) {
+    std::string text = TextOfInteger(static_cast<Integer>(random() % maxValue));
+    if (random() % 2) text += "." + TextOfInteger(static_cast<Integer>(random() % 1000));
+    if (random() % 8 == 0) text.insert(0, "-");
+    return text;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    SCOPED_TRACE(round);
+    MemoryFields fields;
+    fields.setIsResidential(random() % 2);
+    for (FieldId id : kAllFields) {
+      fields.set(
+          id, random() % 4 == 0 ? randomText() : randomNumber(id == F::txtTotalRise ? 30000 : 300));
+    }
+    PressAndCheck(fields);
+    PressAndCheck(fields);  // and once more on what the first press left
+  }
+}
+
+// Every press of plausible inputs that ends without a box leaves a complete,
+// consistent set of results.
+TEST(HostileInputTest, PlausibleFlightsAreConsistent) {
+  for (int totalRise = 9; totalRise <= 400; totalRise += 7) {
+    for (int totalRun = 50; totalRun <= 600; totalRun += 37) {
+      for (bool residential : {true, false}) {
+        SCOPED_TRACE(testing::Message() << totalRise << " / " << totalRun << " " << residential);
+        MemoryFields fields = MemoryFields::AtStart();
+        if (!residential) optCommercial_Click(fields);
+        fields.set(F::txtTotalRise, TextOfInteger(static_cast<Integer>(totalRise)));
+        fields.set(F::txtTotalRun, TextOfInteger(static_cast<Integer>(totalRun)));
+        const std::vector<std::string> titles = PressAndCheck(fields);
+        if (!titles.empty()) continue;
+        const double rise = StrictDouble(fields[F::txtRise]);
+        const double run = StrictDouble(fields[F::txtRun]);
+        const int risers = static_cast<int>(StrictDouble(fields[F::txtNoRisers]));
+        EXPECT_LE(rise, residential ? 8.0 : 7.0);
+        EXPECT_GE(run, residential ? 9.0 : 11.0);
+        EXPECT_LE(rise + run, 18.0 + 1e-9);
+        EXPECT_EQ(StrictDouble(fields[F::txtNoTreads]), risers - 1);
+        EXPECT_NEAR(rise * risers, totalRise, 0.005 * risers + 1e-9);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace renvik::test
