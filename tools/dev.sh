@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Renvik, builds it, then starts it or tests it.
+#   bash tools/dev.sh run    install what is missing, build, start the program
+#   bash tools/dev.sh test   install what is missing, build, run every test
+# With CI set (and not "false"), warnings are errors.
+set -euo pipefail
+
+mode=${1:-run}
+case "$mode" in
+  run | test) ;;
+  *)
+    echo "usage: bash tools/dev.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${RENVIK_BUILD_DIR:-$root/build}
+
+# Debian 12 packages the build and the tests need. localedef (libc-bin) and the
+# locale sources (locales) let the tests make a comma-decimal locale of their own.
+packages=(cmake make g++ libgtest-dev locales)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Please install as root: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+werror=OFF
+if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENVIK_WERROR="$werror"
+cmake --build "$build" --parallel "$(nproc)"
+
+if [ "$mode" = test ]; then
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+else
+  echo "Renvik's computation is built and tested by 'bash tools/dev.sh test'."
+  echo "The window comes next; until it lands there is no program to start."
+fi
