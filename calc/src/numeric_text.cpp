@@ -135,8 +135,8 @@ bool MayBelongToNumber(char c) {
 // 10^precision, mantissa and exponent ("1.5E+20", "1E-06") outside that.
 template <typename T>
 std::string TextOfSignificant(T x, int precision) {
-  if (x == 0 || std::isnan(x)) return "0";  // -0 shows as "0"
-  if (std::isinf(x)) Fail(CalcFailure::Overflow);
+  if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
+  if (x == 0) return "0";  // -0 too
   char buf[64];
   const auto res =
       std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision - 1);

@@ -3,6 +3,8 @@
 // the rounded value the user sees.
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "calc.h"
 #include "numeric_text.h"
@@ -14,8 +16,8 @@ using F = FieldId;
 
 // The rules of the 1997 UBC, Section 1003.3.3.3, for one type of stairs.
 struct StairTypeRules {
-  // A touch above the maximum rise, so that a Total Rise that is an exact
-  // multiple of it still gets a riser added by the loop.
+  // A touch above the maximum rise, so that the first estimate always falls
+  // short and the loop adds at least one riser.
   double riserDivisor;
   float riseThreshold;
   double minimumRun;
