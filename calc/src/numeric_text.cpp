@@ -284,7 +284,8 @@ std::string FormatTwoPlaces(std::string_view text) {
   point -= static_cast<long long>(lead);
 
   const auto digitAt = [&](long long i) {
-    return i >= 0 && i < static_cast<long long>(digits.size()) ? digits[i] : '0';
+    return i >= 0 && i < static_cast<long long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
+                                                               : '0';
   };
   // The value was read as a double above, so `point` is at most 309 here.
   std::string kept;
