@@ -481,19 +481,48 @@ TEST(BoxMomentTest, RunMinimumBoxShowsTheShortRun) {
   EXPECT_EQ(ResultsOf(fields), kCleared);
 }
 
+// A failure leaves on screen, while its box is up, what the steps before it
+// wrote; the earlier press's results show where nothing was written yet.
 TEST(BoxMomentTest, InvalidEntryBoxShowsWhatWasWrittenBeforeTheFailure) {
-  MemoryFields fields = MemoryFields::AtStart();
-  ASSERT_TRUE(Press(fields).empty());
-  fields.set(F::txtTotalRise, "262000");
-  fields.set(F::txtMaxRise, "4");
-  MessageRecorder recorder(fields);
-  cmdCalculate_Click(fields, recorder.callback());
-  ASSERT_EQ(recorder.titles(), std::vector<std::string>{kInvalidTitle});
-  const FieldTexts& atBox = recorder.boxes()[0].fieldsAtBox;
-  EXPECT_EQ(atBox[Index(F::txtRise)], "4.0");     // step 8 ran
-  EXPECT_EQ(atBox[Index(F::txtNoRisers)], "14");  // step 9 failed before writing
-  EXPECT_EQ(atBox[Index(F::txtE)], "8.84");
-  EXPECT_EQ(ResultsOf(fields), kCleared);
+  struct FailureCase {
+    const char* name;
+    Inputs in;
+    Results atBox;
+  };
+  const Results earlier{"8.0", "9.43", "9.13", "6.88", "15", "14"};
+  const FailureCase cases[] = {
+      {"estimate beyond 32767 (before any write)", {R, "300000", "132", "8", "1.125"}, earlier},
+      {"Max Rise beyond the single range (at the loop)",
+       {R, "108", "132", "1e39", "1.125"},
+       earlier},
+      {"too many risers (after Rise)",
+       {R, "262000", "132", "4", "1.125"},
+       {"4.0", "9.43", "9.13", "6.88", "15", "14"}},
+      {"Total Run not a number (after the counts)",
+       {R, "108", "abc", "8", "1.125"},
+       {"7.71", "9.43", "9.13", "6.88", "14", "13"}},
+      {"Tread Thick. too large (after the checks)",
+       {R, "108", "132", "8", "1e999"},
+       {"7.71", "10.15", "9.13", "6.88", "14", "13"}},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFields fields = MemoryFields::AtStart();
+    fields.set(F::txtTotalRise, "120");
+    ASSERT_TRUE(Press(fields).empty());
+    ASSERT_EQ(ResultsOf(fields), earlier);
+
+    Type(fields, c.in);
+    MessageRecorder recorder(fields);
+    cmdCalculate_Click(fields, recorder.callback());
+    ASSERT_EQ(recorder.titles(), std::vector<std::string>{kInvalidTitle});
+    const FieldTexts& atBox = recorder.boxes()[0].fieldsAtBox;
+    EXPECT_EQ((Results{atBox[Index(F::txtRise)], atBox[Index(F::txtRun)], atBox[Index(F::txtE)],
+                       atBox[Index(F::txtF)], atBox[Index(F::txtNoRisers)],
+                       atBox[Index(F::txtNoTreads)]}),
+              c.atBox);
+    EXPECT_EQ(ResultsOf(fields), kCleared);
+  }
 }
 
 // The order in which a press writes the fields.
@@ -539,6 +568,36 @@ TEST(WriteOrderTest, EachRoadWritesInItsOrder) {
     std::vector<F> written;
     for (const auto& write : fields.writes()) written.push_back(write.first);
     EXPECT_EQ(written, c.writes);
+  }
+}
+
+// The order in which a press reads the fields: each read at its own step.
+TEST(ReadOrderTest, EachRoadReadsInItsOrder) {
+  struct ReadCase {
+    const char* name;
+    const char* totalRun;
+    std::vector<F> reads;
+  };
+  const std::vector<F> toTheRunCheck = {F::txtMaxRise,   F::txtTotalRise, F::txtTotalRise,
+                                        F::txtTotalRise, F::txtMaxRise,   F::txtTotalRun,
+                                        F::txtNoTreads,  F::txtRun};
+  auto then = [](std::vector<F> a, const std::vector<F>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<F> layout = {F::txtRise, F::txtTreadThick, F::txtRise, F::txtTreadThick};
+  const ReadCase cases[] = {
+      {"no box", "132", then(then(toTheRunCheck, {F::txtRun, F::txtRise}), layout)},
+      {"design", "150",
+       then(then(toTheRunCheck, {F::txtRun, F::txtRise, F::txtNoTreads, F::txtRise}), layout)},
+      {"run minimum", "100", then(toTheRunCheck, {F::txtNoTreads})},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFields fields = MemoryFields::AtStart();
+    fields.set(F::txtTotalRun, c.totalRun);
+    Press(fields);
+    EXPECT_EQ(fields.reads(), c.reads);
   }
 }
 

@@ -36,7 +36,10 @@ class MemoryFields : public StairFields {
     return fields;
   }
 
-  std::string text(FieldId id) const override { return m_texts[Index(id)]; }
+  std::string text(FieldId id) const override {
+    m_reads.push_back(id);
+    return m_texts[Index(id)];
+  }
   void setText(FieldId id, const std::string& text) override {
     m_texts[Index(id)] = text;
     m_writes.emplace_back(id, text);
@@ -51,11 +54,13 @@ class MemoryFields : public StairFields {
 
   const std::vector<std::pair<FieldId, std::string>>& writes() const { return m_writes; }
   void clearWrites() { m_writes.clear(); }
+  const std::vector<FieldId>& reads() const { return m_reads; }
 
  private:
   FieldTexts m_texts;
   bool m_isResidential = false;
   std::vector<std::pair<FieldId, std::string>> m_writes;
+  mutable std::vector<FieldId> m_reads;
 };
 
 // One box as it was shown, with every field's text at that moment.

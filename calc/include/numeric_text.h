@@ -68,7 +68,8 @@ std::string TextOfInteger(Integer n);
 // The value at 7 (single) or 15 (double) significant digits, without
 // trailing zeros: "7.714286", "0.5", "-135". Magnitudes from 1E+07 (1E+15
 // for double) up, and below 1E-05, are written as mantissa and exponent,
-// "1.5E+20", "1E-06", which the strict conversions read back.
+// "1.5E+20", "1E-06", which the strict conversions read back (all but
+// the few doubles that 15 digits round up past the largest double).
 std::string TextOfSingle(float x);
 std::string TextOfDouble(double x);
 

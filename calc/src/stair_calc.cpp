@@ -1,6 +1,8 @@
 // One press of Calculate. Every value is read from its field when a step
 // needs it and every result is written back as text, so a later step uses
-// the rounded value the user sees.
+// the rounded value the user sees. Operands are read into locals before the
+// arithmetic, because C++ leaves the order of argument evaluation open and the
+// fields must be read in the order the rules name them.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -104,8 +106,9 @@ void WriteRisers(StairFields& fields, const StairTypeRules& rules) {
 }
 
 void WriteRun(StairFields& fields) {
-  const double run =
-      Divide(StrictDouble(fields.text(F::txtTotalRun)), StrictDouble(fields.text(F::txtNoTreads)));
+  const double totalRun = StrictDouble(fields.text(F::txtTotalRun));
+  const double treads = StrictDouble(fields.text(F::txtNoTreads));
+  const double run = Divide(totalRun, treads);
   fields.setText(F::txtRun, FormatTwoPlaces(TextOfDouble(run)));
 }
 
@@ -128,8 +131,8 @@ bool RunMeetsMinimum(StairFields& fields, const StairTypeRules& rules,
 // and blanks Run, and the calculation goes on.
 void CheckRisePlusRun(StairFields& fields, const StairTypeRules& rules,
                       const ShowMessage& showMessage) {
-  const double sum =
-      Add(LeadingValue(fields.text(F::txtRun)), LeadingValue(fields.text(F::txtRise)));
+  const double run = LeadingValue(fields.text(F::txtRun));
+  const double sum = Add(run, LeadingValue(fields.text(F::txtRise)));
   if (!(sum > kRisePlusRunLimit)) return;
   const double treads = StrictDouble(fields.text(F::txtNoTreads));
   const double runPerTread =
@@ -145,11 +148,11 @@ void CheckRisePlusRun(StairFields& fields, const StairTypeRules& rules,
 
 void WriteLayoutDimensions(StairFields& fields) {
   // Tread Thick. is read leniently: an empty or odd entry counts as 0.
-  const double e =
-      Add(LeadingValue(fields.text(F::txtRise)), LeadingValue(fields.text(F::txtTreadThick)));
+  const double riseForE = LeadingValue(fields.text(F::txtRise));
+  const double e = Add(riseForE, LeadingValue(fields.text(F::txtTreadThick)));
   fields.setText(F::txtE, FormatTwoPlaces(TextOfDouble(e)));
-  const double f =
-      Subtract(LeadingValue(fields.text(F::txtRise)), LeadingValue(fields.text(F::txtTreadThick)));
+  const double riseForF = LeadingValue(fields.text(F::txtRise));
+  const double f = Subtract(riseForF, LeadingValue(fields.text(F::txtTreadThick)));
   fields.setText(F::txtF, FormatTwoPlaces(TextOfDouble(f)));
 }
 
