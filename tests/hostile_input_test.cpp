@@ -152,7 +152,8 @@ TEST(HostileInputTest, AnyTextInAnyField) {
 }
 
 // Texts made of the characters numbers are made of, in random order, in
-// every field at once; the seed is fixed so that a failure repeats.
+// every field at once; the generator always starts the same way, so that a
+// failure repeats.
 TEST(HostileInputTest, RandomNumberLikeTexts) {
   std::mt19937 random(20261222);
   const std::string alphabet = "0123456789012345678901234567890123456789.-+eE \t\n";
