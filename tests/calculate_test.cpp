@@ -525,6 +525,12 @@ TEST(BoxMomentTest, InvalidEntryBoxShowsWhatWasWrittenBeforeTheFailure) {
   }
 }
 
+// `a` followed by `b`.
+std::vector<F> Then(std::vector<F> a, const std::vector<F>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The order in which a press writes the fields.
 TEST(WriteOrderTest, EachRoadWritesInItsOrder) {
   struct WriteCase {
@@ -536,10 +542,6 @@ TEST(WriteOrderTest, EachRoadWritesInItsOrder) {
   };
   const std::vector<F> clear = {F::txtRise, F::txtRun,      F::txtE,
                                 F::txtF,    F::txtNoRisers, F::txtNoTreads};
-  auto then = [](std::vector<F> a, const std::vector<F>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
   const WriteCase cases[] = {
       {"no box",
        "108",
@@ -554,8 +556,8 @@ TEST(WriteOrderTest, EachRoadWritesInItsOrder) {
         F::txtF}},
       {"max rise", "108", "132", "3", {F::txtMaxRise, F::txtRise, F::txtRun}},
       {"run minimum", "108", "100", "8",
-       then({F::txtRise, F::txtNoRisers, F::txtNoTreads, F::txtRun, F::txtTotalRun}, clear)},
-      {"failure at the riser count", "262000", "132", "4", then({F::txtRise}, clear)},
+       Then({F::txtRise, F::txtNoRisers, F::txtNoTreads, F::txtRun, F::txtTotalRun}, clear)},
+      {"failure at the riser count", "262000", "132", "4", Then({F::txtRise}, clear)},
       {"failure at the first read", "abc", "132", "8", clear},
   };
   for (const WriteCase& c : cases) {
@@ -581,16 +583,12 @@ TEST(ReadOrderTest, EachRoadReadsInItsOrder) {
   const std::vector<F> toTheRunCheck = {F::txtMaxRise,   F::txtTotalRise, F::txtTotalRise,
                                         F::txtTotalRise, F::txtMaxRise,   F::txtTotalRun,
                                         F::txtNoTreads,  F::txtRun};
-  auto then = [](std::vector<F> a, const std::vector<F>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
   const std::vector<F> layout = {F::txtRise, F::txtTreadThick, F::txtRise, F::txtTreadThick};
   const ReadCase cases[] = {
-      {"no box", "132", then(then(toTheRunCheck, {F::txtRun, F::txtRise}), layout)},
+      {"no box", "132", Then(Then(toTheRunCheck, {F::txtRun, F::txtRise}), layout)},
       {"design", "150",
-       then(then(toTheRunCheck, {F::txtRun, F::txtRise, F::txtNoTreads, F::txtRise}), layout)},
-      {"run minimum", "100", then(toTheRunCheck, {F::txtNoTreads})},
+       Then(Then(toTheRunCheck, {F::txtRun, F::txtRise, F::txtNoTreads, F::txtRise}), layout)},
+      {"run minimum", "100", Then(toTheRunCheck, {F::txtNoTreads})},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);

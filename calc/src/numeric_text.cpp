@@ -269,8 +269,8 @@ std::string TextOfSingle(float x) { return TextOfSignificant(x, 7); }
 std::string TextOfDouble(double x) { return TextOfSignificant(x, 15); }
 
 std::string FormatTwoPlaces(std::string_view text) {
-  StrictDouble(text);  // the text must read as a number, with its failures
   const NumberSpan n = ScanStrict(text);
+  Convert<double>(n);  // the text must read as a number, with its failures
 
   // The decimal digits as written, and where the point falls among them.
   // Rounding the decimal text, not the binary value, makes what the user
