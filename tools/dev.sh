@@ -17,9 +17,13 @@ esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${RENVIK_BUILD_DIR:-$root/build}
 
-# Debian 12 packages the build and the tests need. localedef (libc-bin) and the
-# locale sources (locales) let the tests make a comma-decimal locale of their own.
-packages=(cmake make g++ libgtest-dev locales)
+# Debian 12 packages the build, the program and the tests need.
+#  - qt6-base-dev brings Qt 6 Widgets and QTest; qt6-qpa-plugins the X11 platform.
+#  - fonts-liberation2: Liberation Sans and Mono, the window's fonts.
+#  - locales: the locale sources, so the tests can make a comma-decimal locale.
+#  - xvfb, xdotool, libxcb1-dev: the smoke test on an X display of its own.
+packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins fonts-liberation2
+  xvfb xauth xdotool libxcb1-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -49,6 +53,5 @@ cmake --build "$build" --parallel "$(nproc)"
 if [ "$mode" = test ]; then
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 else
-  echo "Renvik's computation is built and tested by 'bash tools/dev.sh test'."
-  echo "The window comes next; until it lands there is no program to start."
+  exec "$build/app/renvik"
 fi

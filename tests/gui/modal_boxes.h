@@ -1,0 +1,42 @@
+// Reading and answering the window's modal boxes from a timer, the way a user
+// would, and a watchdog that fails a test which meets a box nobody expected.
+#ifndef RENVIK_TESTS_MODAL_BOXES_H
+#define RENVIK_TESTS_MODAL_BOXES_H
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+// What a box showed while it was up.
+struct SeenBox {
+  std::string title;
+  std::string text;       // as set, '\n' between lines
+  std::string labelText;  // what the box's text label holds on screen
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  std::vector<std::string> buttons;  // button texts, mnemonics removed
+  bool okIsTheOnlyButton = false;
+  bool wordWrap = false;
+  bool applicationModal = false;
+  std::vector<std::string> fieldsAtBox;  // whatever the snapshot took
+};
+
+using Snapshot = std::function<std::vector<std::string>()>;
+
+// Runs `action`, and answers with OK every modal box that comes up during it,
+// recording each. `snapshot`, if given, is taken while each box is up.
+std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
+                                 const Snapshot& snapshot = {});
+
+// Starts the watchdog: while no AnswerBoxes is running, a modal box is a test
+// failure, and the watchdog closes it so that the test run goes on.
+void InstallModalWatchdog();
+
+#endif  // RENVIK_TESTS_MODAL_BOXES_H

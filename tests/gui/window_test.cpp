@@ -1,0 +1,684 @@
+// The real window, driven through QTest: what it shows at start, how its keys
+// and buttons behave, and what its message boxes carry to the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build_info.h"
+#include "frm_renvik.h"
+#include "modal_boxes.h"
+
+namespace {
+
+using renvik::FieldId;
+using renvik::frmRenvik;
+using F = FieldId;
+
+const std::vector<F> kResults = {F::txtRise, F::txtRun,      F::txtE,
+                                 F::txtF,    F::txtNoRisers, F::txtNoTreads};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  bool first = true;
+  for (const char* line : lines) {
+    if (!first) text += '\n';
+    text += line;
+    first = false;
+  }
+  return text;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_window = std::make_unique<frmRenvik>();
+    m_window->Form_Load();
+    m_window->ShowCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+  }
+  void TearDown() override { m_window.reset(); }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    T* control = m_window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QLineEdit* Box(F id) const {
+    return Control<QLineEdit>(std::string(renvik::FieldName(id)).c_str());
+  }
+  std::string Shown(F id) const { return Box(id)->text().toStdString(); }
+  std::vector<std::string> AllFields() const {
+    std::vector<std::string> texts;
+    for (F id : renvik::kAllFields) texts.push_back(Shown(id));
+    return texts;
+  }
+  std::vector<std::string> ShownResults() const {
+    std::vector<std::string> texts;
+    for (F id : kResults) texts.push_back(Shown(id));
+    return texts;
+  }
+
+  // Replaces a text box's text by typing, as a user would.
+  void Type(F id, const QString& text) {
+    QLineEdit* box = Box(id);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    if (text.isEmpty()) {
+      QTest::keyClick(box, Qt::Key_Delete);
+    } else {
+      QTest::keyClicks(box, text);
+    }
+  }
+  // A key as the window system delivers it: to whichever control has the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(m_window->windowHandle(), key, modifiers);
+  }
+  void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+  QPushButton* Calculate() const { return Control<QPushButton>("cmdCalculate"); }
+  // The window's focus control; the offscreen platform does not hand the
+  // activation back after a box closes, as a window manager does.
+  QString Focused() const {
+    QWidget* focus = m_window->focusWidget();
+    return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
+  }
+
+  std::unique_ptr<frmRenvik> m_window;
+};
+
+// ---------------------------------------------------------------------------
+// The window as it opens.
+
+TEST_F(WindowTest, StartState) {
+  EXPECT_EQ(AllFields(),
+            (std::vector<std::string>{"108", "132", "8", "1.125", "", "", "", "", "", ""}));
+  EXPECT_TRUE(m_window->IsResidential());
+  EXPECT_TRUE(Control<QRadioButton>("optResidential")->isChecked());
+  EXPECT_FALSE(Control<QRadioButton>("optCommercial")->isChecked());
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Renvik"));
+  EXPECT_EQ(Focused(), QStringLiteral("txtTotalRise"));
+}
+
+TEST(WindowBeforeLoadTest, NothingIsSelectedAndMaxRiseIsEmpty) {
+  frmRenvik window;
+  EXPECT_FALSE(window.IsResidential());
+  EXPECT_EQ(window.text(F::txtMaxRise), "");
+  EXPECT_FALSE(window.findChild<QRadioButton*>(QStringLiteral("optResidential"))->isChecked());
+  EXPECT_FALSE(window.findChild<QRadioButton*>(QStringLiteral("optCommercial"))->isChecked());
+}
+
+TEST_F(WindowTest, FixedSizeCentredWithOnlyACloseBox) {
+  EXPECT_EQ(m_window->size(), QSize(529, 407));
+  EXPECT_EQ(m_window->minimumSize(), QSize(529, 407));
+  EXPECT_EQ(m_window->maximumSize(), QSize(529, 407));
+  const Qt::WindowFlags flags = m_window->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  const QPoint screenCentre = m_window->screen()->availableGeometry().center();
+  EXPECT_LE((m_window->geometry().center() - screenCentre).manhattanLength(), 1);
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
+  struct Place {
+    const char* name;
+    const char* parent;
+    QRect geometry;  // logical pixels
+  };
+  // A sample across kinds and containers, worked out by hand from twips.
+  const Place places[] = {
+      {"Picture1", "frmRenvik", QRect(13, 14, 367, 256)},
+      {"txtTotalRise", "frmRenvik", QRect(298, 318, 49, 19)},
+      {"Frame1", "frmRenvik", QRect(392, 218, 124, 54)},
+      {"optResidential", "Frame1", QRect(14, 34, 73, 18)},
+      {"List2", "frmRenvik", QRect(392, 14, 124, 195)},
+      {"cmdCalculate", "frmRenvik", QRect(458, 288, 58, 54)},
+      {"Label12", "Frame2", QRect(176, 67, 70, 12)},
+      {"Label1", "Frame3", QRect(13, 22, 52, 15)},
+  };
+  for (const Place& place : places) {
+    QWidget* control = Control(place.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(place.parent))
+        << place.name;
+    EXPECT_EQ(control->geometry(), place.geometry) << place.name;
+  }
+}
+
+TEST_F(WindowTest, TooltipsAndAccessibleNames) {
+  EXPECT_EQ(Box(F::txtTotalRise)->toolTip(),
+            QStringLiteral("Vertical Distance from Lower to Upper Floor in Inches"));
+  EXPECT_EQ(Box(F::txtTotalRun)->toolTip(),
+            QStringLiteral("Horizontal Distance from Top Riser to Bottom Riser"));
+  EXPECT_EQ(Calculate()->toolTip(),
+            QStringLiteral("For Help, Press Calculate, then F1, F2, or F12."));
+  for (const char* name :
+       {"Picture1", "List2", "cmdCalculate", "cmdExit", "optCommercial", "optResidential",
+        "txtTotalRise", "txtTotalRun", "txtMaxRise", "txtTreadThick", "txtRise", "txtRun", "txtE",
+        "txtF", "txtNoRisers", "txtNoTreads"}) {
+    EXPECT_FALSE(Control(name)->accessibleName().isEmpty()) << name;
+  }
+  EXPECT_EQ(Box(F::txtF)->accessibleName(), QStringLiteral("F (A - D)"));
+}
+
+TEST_F(WindowTest, TheFractionListIsFixedPitchGreyAndComplete) {
+  auto* list = Control<QListWidget>("List2");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(QFontInfo(list->font()).fixedPitch())
+      << QFontInfo(list->font()).family().toStdString();
+  EXPECT_EQ(list->palette().color(QPalette::Base), QColor(192, 192, 192));
+  const char* lines[] = {" 1/16 = 0.0625", " 1/8  = 0.125", " 3/16 = 0.1875", " 1/4  = 0.25",
+                         " 5/16 = 0.3125", " 3/8  = 0.375", " 7/16 = 0.4375", " 1/2  = 0.5",
+                         " 9/16 = 0.5625", " 5/8  = 0.625", "11/16 = 0.6875", " 3/4  = 0.75",
+                         "13/16 = 0.8125", " 7/8  = 0.875", "15/16 = 0.9375"};
+  ASSERT_EQ(list->count(), 15);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(list->item(i)->text().toStdString(), lines[i]);
+  // All fifteen lines fit: nothing to scroll.
+  EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WindowTest, SelectingAFractionDoesNothing) {
+  auto* list = Control<QListWidget>("List2");
+  const auto before = AllFields();
+  const auto seen = AnswerBoxes([&] {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(3)).center());
+  });
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(AllFields(), before);
+}
+
+// Every caption fits its control in the window's fonts: the check behind the
+// screenshots, at the scale the layout is drawn for.
+TEST_F(WindowTest, NoCaptionIsClipped) {
+  for (QLabel* label : m_window->findChildren<QLabel*>()) {
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+        << label->objectName().toStdString();
+    EXPECT_LE(metrics.height(), label->height()) << label->objectName().toStdString();
+  }
+  for (QRadioButton* option : m_window->findChildren<QRadioButton*>()) {
+    QStyleOptionButton style;
+    style.initFrom(option);
+    style.text = option->text();
+    const QRect contents =
+        option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+    const QFontMetrics metrics(option->font());
+    EXPECT_LE(metrics.horizontalAdvance(option->text()), contents.width())
+        << option->objectName().toStdString();
+    EXPECT_LE(option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &style, option),
+              option->height())
+        << option->objectName().toStdString();
+  }
+  for (QPushButton* button : m_window->findChildren<QPushButton*>()) {
+    const QFontMetrics metrics(button->font());
+    EXPECT_LE(metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 8,
+              button->width())
+        << button->objectName().toStdString();
+  }
+  for (QLineEdit* box : m_window->findChildren<QLineEdit*>()) {
+    EXPECT_LE(QFontMetrics(box->font()).height() + 4, box->height())
+        << box->objectName().toStdString();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keys and focus.
+
+TEST_F(WindowTest, TypingIntoAResultBoxChangesNothing) {
+  for (F id : kResults) {
+    QLineEdit* box = Box(id);
+    box->setText(QStringLiteral("7.5"));  // as the computation would write it
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Shown(id), "7.5") << renvik::FieldName(id);
+    EXPECT_TRUE(box->isReadOnly());
+  }
+}
+
+TEST_F(WindowTest, TabOrder) {
+  const std::vector<QString> forward = {
+      "txtTotalRun", "txtMaxRise",  "txtTreadThick", "optResidential", "cmdCalculate",
+      "cmdExit",     "txtRise",     "txtRun",        "txtE",           "txtF",
+      "txtNoRisers", "txtNoTreads", "txtTotalRise"};
+  Box(F::txtTotalRise)->setFocus(Qt::TabFocusReason);
+  for (const QString& expected : forward) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), expected);
+  }
+  // Backwards, the same chain reversed.
+  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), *it);
+  }
+}
+
+TEST_F(WindowTest, TabReachesWhicheverTypeIsSelected) {
+  Click(Control("optCommercial"));
+  Box(F::txtTreadThick)->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), QStringLiteral("optCommercial"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), QStringLiteral("cmdCalculate"));
+}
+
+struct HelpKey {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* title;  // nullptr: no box
+};
+
+const HelpKey kHelpKeys[] = {
+    {"F1", Qt::Key_F1, Qt::NoModifier, "RENVIK: General Help"},
+    {"F2", Qt::Key_F2, Qt::NoModifier, "RENVIK: Stair Design Information"},
+    {"Shift+F2", Qt::Key_F2, Qt::ShiftModifier, "RENVIK: Stair Design Information"},
+    {"Ctrl+F2", Qt::Key_F2, Qt::ControlModifier, "RENVIK: Stair Design Information"},
+    {"Alt+Shift+F1", Qt::Key_F1, Qt::AltModifier | Qt::ShiftModifier, "RENVIK: General Help"},
+    {"F12", Qt::Key_F12, Qt::NoModifier, "RENVIK: Freeware Notice"},
+    {"F3", Qt::Key_F3, Qt::NoModifier, nullptr},
+    {"F11", Qt::Key_F11, Qt::NoModifier, nullptr},
+    {"H", Qt::Key_H, Qt::NoModifier, nullptr},
+};
+
+TEST_F(WindowTest, HelpKeysOnCalculateAfterAClick) {
+  AnswerBoxes([&] { Click(Calculate()); });
+  ASSERT_EQ(Focused(), QStringLiteral("cmdCalculate"));
+  const auto afterCalculate = AllFields();
+  for (const HelpKey& help : kHelpKeys) {
+    const auto seen = AnswerBoxes([&] { Key(help.key, help.modifiers); });
+    if (help.title == nullptr) {
+      EXPECT_TRUE(seen.empty()) << help.name;
+    } else {
+      ASSERT_EQ(seen.size(), 1u) << help.name;
+      EXPECT_EQ(seen[0].title, help.title) << help.name;
+    }
+    // The boxes change nothing and hand the focus back to Calculate.
+    EXPECT_EQ(AllFields(), afterCalculate) << help.name;
+    EXPECT_EQ(Focused(), QStringLiteral("cmdCalculate")) << help.name;
+  }
+}
+
+TEST_F(WindowTest, HelpKeysDoNothingAnywhereElse) {
+  const auto before = AllFields();
+  for (const char* name : {"txtTotalRise", "txtTotalRun", "txtMaxRise", "txtTreadThick", "txtRise",
+                           "txtNoTreads", "optResidential", "cmdExit"}) {
+    Control(name)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focused(), QString::fromLatin1(name));
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F12}) {
+      const auto seen = AnswerBoxes([&] { Key(key); });
+      EXPECT_TRUE(seen.empty()) << name;
+    }
+  }
+  EXPECT_EQ(AllFields(), before);
+}
+
+TEST_F(WindowTest, EnterInATextBoxAndEscapeDoNothing) {
+  const auto before = AllFields();
+  for (F id : {F::txtTotalRise, F::txtTotalRun, F::txtMaxRise, F::txtTreadThick, F::txtRise}) {
+    Box(id)->setFocus(Qt::TabFocusReason);
+    const auto seen = AnswerBoxes([&] {
+      Key(Qt::Key_Return);
+      Key(Qt::Key_Enter, Qt::KeypadModifier);
+      Key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(seen.empty()) << renvik::FieldName(id);
+  }
+  QTest::qWait(50);
+  EXPECT_EQ(AllFields(), before);
+  EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(WindowTest, SpaceAndEnterOnCalculatePressIt) {
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    for (F id : kResults) Box(id)->clear();
+    Calculate()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(AnswerBoxes([&] { Key(key); }).empty());
+    EXPECT_EQ(Shown(F::txtRise), "7.71") << key;
+  }
+}
+
+TEST_F(WindowTest, AltCCalculatesAndAltXExits) {
+  Box(F::txtTotalRun)->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(AnswerBoxes([&] {
+                Key(Qt::Key_C, Qt::AltModifier);
+                QTRY_COMPARE(Shown(F::txtRise), std::string("7.71"));
+              }).empty());
+  Key(Qt::Key_X, Qt::AltModifier);
+  QTRY_VERIFY(!m_window->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Calculate through the window, reading the real boxes.
+
+struct Road {
+  const char* name;
+  bool residential;
+  const char* totalRise;
+  const char* totalRun;
+  const char* maxRise;
+  const char* treadThick;
+  std::vector<std::string> titles;
+  std::vector<std::string> texts;  // lines joined by '\n'
+  std::vector<std::string> results;
+  std::string totalRunAfter;
+  std::string maxRiseAfter;
+};
+
+const std::string kInvalidText =
+    Lines({"You have entered an incorrect or uncalculable value.", "",
+           "Do not use this program with a \"Total Rise\" of less than 8\".",
+           "(Actually, you have to use a minimum of 8.001 for Residential.)", "",
+           "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
+           "Use positive, decimal numbers.", "", "Please correct the entry and continue."});
+const std::vector<std::string> kNoResults(6, "");
+
+const Road kRoads[] = {
+    {"start inputs",
+     true,
+     "108",
+     "132",
+     "8",
+     "1.125",
+     {},
+     {},
+     {"7.71", "10.15", "8.84", "6.59", "14", "13"},
+     "132",
+     "8"},
+    {"commercial",
+     false,
+     "108",
+     "165",
+     "7",
+     "1",
+     {},
+     {},
+     {"6.75", "11.0", "7.75", "5.75", "16", "15"},
+     "165",
+     "7"},
+    {"run below the minimum",
+     true,
+     "108",
+     "100",
+     "8",
+     "1.125",
+     {"Code Violation!"},
+     {Lines({"Run must be a minimum of 9 inches,", "if occupant load is less than 10.", "",
+             "(Section 1003.3.3.3 UBC, 1997)", "",
+             "Try increasing the Total Run to at least 117."})},
+     kNoResults,
+     "117",
+     "8"},
+    {"rise plus run above 18",
+     false,
+     "108",
+     "200",
+     "7",
+     "1.125",
+     {"Design Violation!"},
+     {Lines({"Rise plus Run should equal 17 to 18.", "Try reducing the Total Run to 165."})},
+     {"6.75", "", "7.88", "5.63", "16", "15"},
+     "165",
+     "7"},
+    {"max rise below 4",
+     true,
+     "108",
+     "132",
+     "3",
+     "1.125",
+     {"Code Violation!"},
+     {Lines({"Rise must be a minimum of 4 inches,", "", "(Section 1003.3.3.3 UBC, 1997.)", "",
+             "\"Max Rise\" will be re-set to 7\".", "",
+             "It may be lowered to not less than 4\"."})},
+     kNoResults,
+     "132",
+     "7"},
+    {"invalid entry",
+     true,
+     "abc",
+     "132",
+     "8",
+     "1.125",
+     {"ERROR: Invalid Entry!"},
+     {kInvalidText},
+     kNoResults,
+     "132",
+     "8"},
+};
+
+void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
+
+class RoadTest : public WindowTest, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(RoadTest, CalculateShowsTheRealBoxes) {
+  const Road& road = GetParam();
+  Click(Control(road.residential ? "optResidential" : "optCommercial"));
+  Type(F::txtTotalRise, QString::fromLatin1(road.totalRise));
+  Type(F::txtTotalRun, QString::fromLatin1(road.totalRun));
+  Type(F::txtMaxRise, QString::fromLatin1(road.maxRise));
+  Type(F::txtTreadThick, QString::fromLatin1(road.treadThick));
+  const auto seen = AnswerBoxes([&] { Click(Calculate()); });
+
+  ASSERT_EQ(seen.size(), road.titles.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].title, road.titles[i]);
+    EXPECT_EQ(seen[i].text, road.texts[i]);
+    EXPECT_EQ(seen[i].labelText, road.texts[i]);
+    EXPECT_EQ(seen[i].icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(seen[i].okIsTheOnlyButton);
+    EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(seen[i].applicationModal);
+  }
+  EXPECT_EQ(ShownResults(), road.results);
+  EXPECT_EQ(Shown(F::txtTotalRun), road.totalRunAfter);
+  EXPECT_EQ(Shown(F::txtMaxRise), road.maxRiseAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// What the window shows while the design box is up: Run as written, the old E.
+TEST_F(WindowTest, TheScreenShowsEachWriteWhileABoxIsUp) {
+  Type(F::txtTreadThick, QStringLiteral("1"));
+  ASSERT_TRUE(AnswerBoxes([&] { Click(Calculate()); }).empty());
+  ASSERT_EQ(Shown(F::txtE), "8.71");
+  Type(F::txtTotalRun, QStringLiteral("150"));
+  Type(F::txtTreadThick, QStringLiteral("1.125"));
+  const auto seen = AnswerBoxes([&] { Click(Calculate()); }, [&] { return AllFields(); });
+  ASSERT_EQ(seen.size(), 1u);
+  const auto& atBox = seen[0].fieldsAtBox;
+  EXPECT_EQ(atBox[static_cast<std::size_t>(F::txtRun)], "11.54");
+  EXPECT_EQ(atBox[static_cast<std::size_t>(F::txtE)], "8.71");
+  EXPECT_EQ(Shown(F::txtRun), "");
+  EXPECT_EQ(Shown(F::txtE), "8.84");
+  EXPECT_EQ(Shown(F::txtTotalRun), "130");
+}
+
+TEST_F(WindowTest, SelectingATypeAfterAResult) {
+  AnswerBoxes([&] { Click(Calculate()); });
+  const auto results = ShownResults();
+  ASSERT_EQ(results[0], "7.71");
+
+  Click(Control("optCommercial"));
+  EXPECT_FALSE(m_window->IsResidential());
+  EXPECT_EQ(Shown(F::txtMaxRise), "7");
+  EXPECT_EQ(ShownResults(), results);
+
+  // Clicking the type already selected keeps a Max Rise the user typed.
+  Type(F::txtMaxRise, QStringLiteral("6.5"));
+  Click(Control("optCommercial"));
+  EXPECT_EQ(Shown(F::txtMaxRise), "6.5");
+
+  Click(Control("optResidential"));
+  EXPECT_TRUE(m_window->IsResidential());
+  EXPECT_EQ(Shown(F::txtMaxRise), "8");
+  EXPECT_EQ(ShownResults(), results);
+  EXPECT_EQ(Shown(F::txtTotalRise), "108");
+  EXPECT_EQ(Shown(F::txtTotalRun), "132");
+  EXPECT_EQ(Shown(F::txtTreadThick), "1.125");
+}
+
+TEST_F(WindowTest, ArrowKeysSelectTheOtherType) {
+  Control("optResidential")->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Up);
+  EXPECT_TRUE(Control<QRadioButton>("optCommercial")->isChecked());
+  EXPECT_FALSE(m_window->IsResidential());
+  EXPECT_EQ(Shown(F::txtMaxRise), "7");
+}
+
+TEST_F(WindowTest, TheComputationsWritesReachTheTypeButtons) {
+  m_window->setIsResidential(false);
+  EXPECT_TRUE(Control<QRadioButton>("optCommercial")->isChecked());
+  // Setting the data does not run the procedure a second time.
+  EXPECT_EQ(Shown(F::txtMaxRise), "8");
+}
+
+TEST_F(WindowTest, LongTextsRoundTrip) {
+  const std::string longText(100000, '9');
+  m_window->setText(F::txtTotalRise, longText);
+  EXPECT_EQ(m_window->text(F::txtTotalRise), longText);
+  m_window->setText(F::txtTreadThick, "\xC2\xBD in");  // "½ in"
+  EXPECT_EQ(m_window->text(F::txtTreadThick), "\xC2\xBD in");
+}
+
+// ---------------------------------------------------------------------------
+// The help and notice boxes.
+
+TEST_F(WindowTest, GeneralHelpAndDesignInformationReachTheScreenExactly) {
+  const std::string f1 = Lines(
+      {"How to Use This Program", "", "NOTE: Rise = Height of Riser,  Run = Width of Tread.", "",
+       "First, choose the appropriate \"Type of Stairs\".  UBC Section 1003.3.3.3 establishes the "
+       "riser and tread criteria, identified as \"Commercial\" in this program, but provides an "
+       "exception for occupant loads of less than 10, identified as \"Residential\" in this "
+       "program.",
+       "", "This program will not allow you to work with an \"out of spec\" riser height.", "",
+       "Do not use this program with a \"Total Rise\" of less than 8\".", "",
+       "A \"Code Violation\" message will appear if the tread does not meet code requirements.", "",
+       "There are specific requirements, in addition to riser height and tread width, which "
+       "address variations between min. and max. riser height and thread width (3/8\"), width "
+       "(36\"), handrails (continuous at 34\" to 36\"), headroom (6'-8\"), guard rails, fire-code "
+       "drywall, and fire blocking.",
+       "", "See the ICBO's 1997 Uniform Building Code manual for more specific information.", "",
+       "For Stair Design information, click OK and press F2."});
+  const std::string f2 =
+      Lines({"Stair Design Criteria", "", "NOTE: Rise = Height of Riser;    Run = Width of Tread.",
+             "", "This program uses a very basic design criteria:", "   Rise + Run = 17\" to 18\".",
+             "A \"Design Violation\" message will appear if the sum exceeds 18\".", "",
+             "This normally requires that the Total Run be decreased.",
+             "Try the suggested value, then tweak it to your needs.", "",
+             "For Commercial applications, the max. rise is 7\" and the min. run is 11\".",
+             "For Residential applications, the max. rise is 8\" and the min. run is 9\".", "",
+             "Other design criteria for your consideration are:",
+             "   2 Risers + 1 Tread = 24\" to 25\" and,", "   Riser * Tread = 75\"."});
+  AnswerBoxes([&] { Click(Calculate()); });
+  // F2 straight after F1, as the help text invites.
+  const auto seen = AnswerBoxes([&] {
+    Key(Qt::Key_F1);
+    Key(Qt::Key_F2);
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].title, "RENVIK: General Help");
+  EXPECT_EQ(seen[0].labelText, f1);
+  EXPECT_EQ(seen[1].title, "RENVIK: Stair Design Information");
+  EXPECT_EQ(seen[1].labelText, f2);
+  for (const SeenBox& box : seen) {
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_TRUE(box.okIsTheOnlyButton);
+    EXPECT_TRUE(box.wordWrap);  // the long lines wrap inside the box
+  }
+}
+
+TEST_F(WindowTest, TheNoticeBox) {
+  AnswerBoxes([&] { Click(Calculate()); });
+  const auto seen = AnswerBoxes([&] { Key(Qt::Key_F12); });
+  ASSERT_EQ(seen.size(), 1u);
+  const SeenBox& box = seen[0];
+  EXPECT_EQ(box.title.rfind("RENVIK: ", 0), 0u);
+  EXPECT_GT(box.title.size(), std::string("RENVIK: ").size());
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_TRUE(box.okIsTheOnlyButton);
+
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = box.labelText.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(box.labelText.substr(start, end - start));
+  }
+  lines.push_back(box.labelText.substr(start));
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0].rfind("Renvik", 0), 0u);
+  for (std::size_t empty : {1, 3, 5, 7, 10}) EXPECT_EQ(lines[empty], "") << empty;
+  EXPECT_EQ(lines[2].find_first_not_of(' '), 41u);
+  EXPECT_EQ(lines[4], std::string(53, ' ') + renvik::kReleaseDate);
+  EXPECT_EQ(lines[6], "                                                        Version 1.0");
+  EXPECT_EQ(lines[8], "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.");
+  EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
+  EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The end of the program.
+
+// Should the window refuse to close, the event loop ends anyway, with 99.
+std::unique_ptr<QTimer> StopLoopAfterFiveSeconds() {
+  auto guard = std::make_unique<QTimer>();
+  guard->setSingleShot(true);
+  QObject::connect(guard.get(), &QTimer::timeout, [] { QApplication::exit(99); });
+  guard->start(5000);
+  return guard;
+}
+
+TEST_F(WindowTest, ClosingWhileResultsShowEndsTheProgramWithoutAQuestion) {
+  AnswerBoxes([&] { Click(Calculate()); });
+  ASSERT_EQ(Shown(F::txtRise), "7.71");
+  int status = -1;
+  const auto seen = AnswerBoxes([&] {
+    QTimer::singleShot(0, m_window.get(), [&] { m_window->close(); });
+    const auto guard = StopLoopAfterFiveSeconds();
+    status = QApplication::exec();
+  });
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(WindowTest, ExitEndsTheProgram) {
+  int status = -1;
+  QTimer::singleShot(0, m_window.get(), [&] { Click(Control("cmdExit")); });
+  const auto guard = StopLoopAfterFiveSeconds();
+  status = QApplication::exec();
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(m_window->isVisible());
+}
+
+}  // namespace

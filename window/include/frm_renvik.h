@@ -1,0 +1,76 @@
+// The main window: the reference diagram and fraction table, the four
+// inputs, the stair type, the six results, Calculate and Exit. Its text boxes
+// are the computation's fields.
+#ifndef RENVIK_FRM_RENVIK_H
+#define RENVIK_FRM_RENVIK_H
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "calc.h"
+
+class QApplication;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace renvik {
+
+// Application-wide settings the window's fixed layout is drawn for: call once,
+// after constructing the QApplication and before creating the window.
+void PrepareApplication(QApplication& application);
+
+class frmRenvik : public QWidget, public StairFields {
+  Q_OBJECT
+
+ public:
+  explicit frmRenvik(QWidget* parent = nullptr);
+
+  // StairFields over the text boxes: writes show at once, reads return what is on screen.
+  std::string text(FieldId id) const override;
+  void setText(FieldId id, const std::string& text) override;
+  bool IsResidential() const override;
+  void setIsResidential(bool value) override;
+
+  // Selects Residential; runs before the window is first shown.
+  void Form_Load();
+  // Shows the window centred on the available area of the screen it opens on.
+  void ShowCentred();
+
+  void optResidential_Click();
+  void optCommercial_Click();
+  void cmdCalculate_Click();
+  void cmdExit_Click();
+  // F1, F2 and F12 show the help, design and notice boxes; the modifier state
+  // is ignored and every other key does nothing here.
+  void cmdCalculate_KeyDown(std::int16_t KeyCode, int Shift);
+
+  // The window's modal message box: the request's title and text, one OK button.
+  void ShowMessageBox(const MessageRequest& request);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void connectEvents();
+  QLineEdit* field(FieldId id) const;
+
+  std::array<QLineEdit*, std::size(kAllFields)> m_fields{};
+  QRadioButton* m_optResidential = nullptr;
+  QRadioButton* m_optCommercial = nullptr;
+  QPushButton* m_cmdCalculate = nullptr;
+  QPushButton* m_cmdExit = nullptr;
+  bool m_isResidential = false;
+  ShowMessage m_showMessage;
+};
+
+// The virtual key code of a Qt key: F1 is 112, F2 113 ... F24 135; 0 for
+// keys the window does not dispatch.
+std::int16_t VirtualKeyCode(int qtKey);
+
+}  // namespace renvik
+
+#endif  // RENVIK_FRM_RENVIK_H

@@ -1,0 +1,50 @@
+// The window's controls as data: kind, place and size in twips, start text,
+// tooltip, font and tab position. The window builds itself from this table.
+#ifndef RENVIK_CONTROL_LAYOUT_H
+#define RENVIK_CONTROL_LAYOUT_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace renvik {
+
+enum class ControlKind { Picture, TextBox, Frame, OptionButton, ListBox, Button, Label };
+
+// Controls inside a frame are placed relative to that frame's top-left
+// corner; all others relative to the window's client area.
+enum class Container { Window, Frame1, Frame2, Frame3 };
+
+enum class ControlFont { Dialog, DialogBold, FixedPitch };
+
+struct ControlSpec {
+  std::string_view name;  // objectName, the control's name
+  ControlKind kind;
+  Container container;
+  int left, top, width, height;  // twips
+  std::string_view caption;      // caption, or the text at start
+  std::string_view tooltip;
+  std::string_view accessibleName;
+  ControlFont font;
+  bool readOnly;
+  int tab;  // position in the tab order, 0 first
+};
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kClientWidthTwips = 7932;
+inline constexpr int kClientHeightTwips = 6108;
+
+// Twips to logical pixels, rounding halves up; high-DPI scaling does the rest.
+constexpr int TwipsToPixels(int twips) {
+  return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
+}
+
+extern const ControlSpec kControls[];
+extern const std::size_t kControlCount;
+
+// The fraction table in List2, one line per item.
+extern const std::string_view kFractionLines[];
+extern const std::size_t kFractionLineCount;
+
+}  // namespace renvik
+
+#endif  // RENVIK_CONTROL_LAYOUT_H

@@ -1,0 +1,250 @@
+#include "frm_renvik.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <limits>
+#include <vector>
+
+#include "control_layout.h"
+#include "help_texts.h"
+#include "stair_diagram.h"
+#include "window_fonts.h"
+#include "window_style.h"
+
+namespace renvik {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect TwipsRect(const ControlSpec& spec) {
+  return QRect(TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
+               TwipsToPixels(spec.height));
+}
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
+  const QString caption = ToQString(spec.caption);
+  switch (spec.kind) {
+    case ControlKind::Picture: {
+      auto* picture = new StairDiagram(parent);
+      picture->setFocusPolicy(Qt::NoFocus);
+      return picture;
+    }
+    case ControlKind::TextBox: {
+      auto* box = new QLineEdit(caption, parent);
+      // Field texts may be of any length.
+      box->setMaxLength(std::numeric_limits<int>::max());
+      box->setReadOnly(spec.readOnly);
+      return box;
+    }
+    case ControlKind::Frame:
+      return new QGroupBox(caption, parent);
+    case ControlKind::OptionButton:
+      return new QRadioButton(caption, parent);
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(parent);
+      for (std::size_t i = 0; i < kFractionLineCount; ++i)
+        list->addItem(ToQString(kFractionLines[i]));
+      // A reference table: nothing to tab to, nothing reacts to a selection.
+      list->setFocusPolicy(Qt::NoFocus);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      QPalette palette = list->palette();
+      palette.setColor(QPalette::Base, QColor(192, 192, 192));
+      list->setPalette(palette);
+      return list;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(caption, parent);
+      // Enter on the focused button presses it, as Space does; the window has
+      // no default button, so Enter elsewhere does nothing.
+      button->setAutoDefault(true);
+      return button;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel(caption, parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PrepareApplication(QApplication& application) {
+  // The layout is fixed in twips; one compact style on every desktop, where a
+  // desktop style's wider frames and indicators would clip the texts.
+  application.setStyle(new WindowStyle);
+  QApplication::setApplicationName(QStringLiteral("Renvik"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+}
+
+frmRenvik::frmRenvik(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmRenvik"));
+  setWindowTitle(QStringLiteral("Renvik"));
+  setFont(WindowFont(ControlFont::Dialog));
+  setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+  buildControls();
+  connectEvents();
+  m_showMessage = [this](const MessageRequest& request) { ShowMessageBox(request); };
+}
+
+void frmRenvik::buildControls() {
+  QWidget* containers[4] = {this, nullptr, nullptr, nullptr};
+  std::vector<QWidget*> tabOrder(kControlCount, nullptr);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const ControlSpec& spec = kControls[i];
+    QWidget* control = CreateControl(spec, containers[static_cast<int>(spec.container)]);
+    control->setObjectName(ToQString(spec.name));
+    control->setGeometry(TwipsRect(spec));
+    control->setAccessibleName(ToQString(spec.accessibleName));
+    if (!spec.tooltip.empty()) control->setToolTip(ToQString(spec.tooltip));
+    if (spec.font != ControlFont::Dialog) control->setFont(WindowFont(spec.font));
+    if (spec.name == "Frame1") containers[1] = control;
+    if (spec.name == "Frame2") containers[2] = control;
+    if (spec.name == "Frame3") containers[3] = control;
+    tabOrder[static_cast<std::size_t>(spec.tab)] = control;
+  }
+
+  // The text boxes lie over the frames, not in them.
+  for (FieldId id : kAllFields) {
+    m_fields[static_cast<std::size_t>(id)] = findChild<QLineEdit*>(ToQString(FieldName(id)));
+    field(id)->raise();
+  }
+  m_optResidential = findChild<QRadioButton*>(QStringLiteral("optResidential"));
+  m_optCommercial = findChild<QRadioButton*>(QStringLiteral("optCommercial"));
+  m_cmdCalculate = findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
+  m_cmdExit = findChild<QPushButton*>(QStringLiteral("cmdExit"));
+
+  QWidget* previous = nullptr;
+  for (QWidget* control : tabOrder) {
+    if (control == nullptr || control->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+void frmRenvik::connectEvents() {
+  // An option runs its procedure when it becomes selected; clicking the one
+  // already selected keeps the Max Rise the user typed.
+  connect(m_optResidential, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) optResidential_Click();
+  });
+  connect(m_optCommercial, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) optCommercial_Click();
+  });
+  connect(m_cmdCalculate, &QPushButton::clicked, this, &frmRenvik::cmdCalculate_Click);
+  connect(m_cmdExit, &QPushButton::clicked, this, &frmRenvik::cmdExit_Click);
+  m_cmdCalculate->installEventFilter(this);
+}
+
+QLineEdit* frmRenvik::field(FieldId id) const { return m_fields[static_cast<std::size_t>(id)]; }
+
+std::string frmRenvik::text(FieldId id) const { return field(id)->text().toStdString(); }
+
+void frmRenvik::setText(FieldId id, const std::string& text) {
+  field(id)->setText(QString::fromStdString(text));
+}
+
+bool frmRenvik::IsResidential() const { return m_isResidential; }
+
+void frmRenvik::setIsResidential(bool value) {
+  m_isResidential = value;
+  // The data and the screen change together; the procedures are already running.
+  const QSignalBlocker blockResidential(m_optResidential);
+  const QSignalBlocker blockCommercial(m_optCommercial);
+  (value ? m_optResidential : m_optCommercial)->setChecked(true);
+  // Tab reaches the selected type only; the arrow keys move between the two.
+  m_optResidential->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+  m_optCommercial->setFocusPolicy(value ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void frmRenvik::Form_Load() { optResidential_Click(); }
+
+void frmRenvik::ShowCentred() {
+  QScreen* target = QGuiApplication::screenAt(QCursor::pos());
+  if (target == nullptr) target = QGuiApplication::primaryScreen();
+  if (target != nullptr) {
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(target->availableGeometry().center());
+    setGeometry(area);
+  }
+  show();
+}
+
+void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
+
+void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
+
+void frmRenvik::cmdCalculate_Click() { renvik::cmdCalculate_Click(*this, m_showMessage); }
+
+void frmRenvik::cmdExit_Click() { close(); }
+
+void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
+  switch (KeyCode) {
+    case 112:
+      ShowMessageBox(GeneralHelp());
+      break;
+    case 113:
+      ShowMessageBox(DesignInformation());
+      break;
+    case 123:
+      ShowMessageBox(Notice());
+      break;
+    default:
+      break;
+  }
+}
+
+bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::int16_t code = VirtualKeyCode(key->key());
+    if (code == 112 || code == 113 || code == 123) {
+      cmdCalculate_KeyDown(code, static_cast<int>(key->modifiers()));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmRenvik::ShowMessageBox(const MessageRequest& request) {
+  QMessageBox box(this);
+  box.setWindowTitle(QString::fromStdString(request.title));
+  // Plain text: a text is shown as it stands, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  QString text = QString::fromStdString(request.text);
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setText(text);
+  box.setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
+                                                         : QMessageBox::NoIcon);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+std::int16_t VirtualKeyCode(int qtKey) {
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+    return static_cast<std::int16_t>(112 + (qtKey - Qt::Key_F1));
+  }
+  return 0;
+}
+
+}  // namespace renvik

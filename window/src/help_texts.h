@@ -1,0 +1,16 @@
+// The three boxes of F1, F2 and F12 on the Calculate button: the program's
+// whole user documentation.
+#ifndef RENVIK_HELP_TEXTS_H
+#define RENVIK_HELP_TEXTS_H
+
+#include "calc.h"
+
+namespace renvik {
+
+MessageRequest GeneralHelp();        // F1
+MessageRequest DesignInformation();  // F2
+MessageRequest Notice();             // F12
+
+}  // namespace renvik
+
+#endif  // RENVIK_HELP_TEXTS_H

@@ -1,0 +1,23 @@
+// The picture box: a side elevation of one stair flight, with the letters
+// the design information refers to. Drawn as vectors, so it fills the box
+// sharply at any size and screen scale.
+#ifndef RENVIK_STAIR_DIAGRAM_H
+#define RENVIK_STAIR_DIAGRAM_H
+
+#include <QFrame>
+
+namespace renvik {
+
+class StairDiagram : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit StairDiagram(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace renvik
+
+#endif  // RENVIK_STAIR_DIAGRAM_H
