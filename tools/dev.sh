@@ -23,26 +23,11 @@ build=${RENVIK_BUILD_DIR:-$root/build}
 #  - locales: the locale sources, so the tests can make a comma-decimal locale.
 #  - xvfb, xdotool, libxcb1-dev: the smoke test on an X display of its own.
 packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins fonts-liberation2
-  xvfb xauth xdotool libxcb1-dev)
+  xvfb xdotool libxcb1-dev)
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "Please install as root: apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
-    as_root=(sudo)
-  fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=packages.sh
+source "$root/tools/packages.sh"
+install_missing "${packages[@]}"
 
 werror=OFF
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi

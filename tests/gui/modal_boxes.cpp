@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -24,6 +25,11 @@ SeenBox Read(QMessageBox* box, const Snapshot& snapshot) {
   if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     seen.labelText = label->text().toStdString();
     seen.wordWrap = label->wordWrap();
+    seen.labelWidth = label->width();
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+      seen.lineWidths.push_back(metrics.horizontalAdvance(line));
+    }
   }
   seen.icon = box->icon();
   const QList<QAbstractButton*> buttons = box->buttons();

@@ -24,6 +24,8 @@ struct SeenBox {
   std::vector<std::string> buttons;  // button texts, mnemonics removed
   bool okIsTheOnlyButton = false;
   bool wordWrap = false;
+  int labelWidth = 0;           // logical pixels
+  std::vector<int> lineWidths;  // each line unwrapped, in the label's font
   bool applicationModal = false;
   std::vector<std::string> fieldsAtBox;  // whatever the snapshot took
 };

@@ -614,7 +614,18 @@ TEST_F(WindowTest, GeneralHelpAndDesignInformationReachTheScreenExactly) {
   for (const SeenBox& box : seen) {
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_TRUE(box.okIsTheOnlyButton);
-    EXPECT_TRUE(box.wordWrap);  // the long lines wrap inside the box
+    EXPECT_TRUE(box.wordWrap);
+  }
+  // Only the two paragraphs of the help text wrap; every other line stays whole.
+  for (std::size_t box = 0; box < seen.size(); ++box) {
+    for (std::size_t line = 0; line < seen[box].lineWidths.size(); ++line) {
+      const bool paragraph = box == 0 && (line == 4 || line == 12);
+      if (paragraph) {
+        EXPECT_GT(seen[box].lineWidths[line], seen[box].labelWidth) << box << " " << line;
+      } else {
+        EXPECT_LE(seen[box].lineWidths[line], seen[box].labelWidth) << box << " " << line;
+      }
+    }
   }
 }
 
@@ -644,6 +655,7 @@ TEST_F(WindowTest, TheNoticeBox) {
   EXPECT_EQ(lines[8], "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.");
   EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
   EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+  for (int width : box.lineWidths) EXPECT_LE(width, box.labelWidth);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -81,6 +82,25 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
     }
   }
   return nullptr;
+}
+
+// A message box is at most half the screen wide and wraps any line longer.
+// Widen it so that ordinary lines stay whole and only a paragraph wraps.
+void WidenForItsLines(QMessageBox& box, const QString& text) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) return;
+  box.ensurePolished();
+  label->ensurePolished();
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  int limit = 600;
+  if (QScreen* screen = box.screen())
+    limit = std::min(limit, screen->availableGeometry().width() * 3 / 4);
+  // A character of slack: the label's text layout rounds differently.
+  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
 }
 
 }  // namespace
@@ -232,6 +252,7 @@ void frmRenvik::ShowMessageBox(const MessageRequest& request) {
   QString text = QString::fromStdString(request.text);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   box.setText(text);
+  WidenForItsLines(box, text);
   box.setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
                                                          : QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);

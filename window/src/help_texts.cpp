@@ -87,7 +87,7 @@ MessageRequest Notice() {
       std::string("Comments and questions are welcome by e-mail at ") + kContactAddress + ".";
   return {"RENVIK: Freeware Notice",
           JoinLines({
-              "Renvik is freeware: it costs nothing, and it was written by the Renvik developers.",
+              "Renvik is freeware, written by the Renvik developers.",
               "",
               rights,
               "",

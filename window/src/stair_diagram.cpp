@@ -1,6 +1,5 @@
 #include "stair_diagram.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -10,7 +9,9 @@
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ constexpr qreal kDesignHeight = 250.0;
 constexpr int kRiserCount = 5;
 constexpr int kTreadCount = kRiserCount - 1;
 constexpr qreal kRiserHeight = 38.0;
-constexpr qreal kTreadRun = 42.0;
+constexpr qreal kTreadRun = 41.0;
 constexpr qreal kNosingOverhang = 6.0;  // nosing front past the riser face below
 constexpr qreal kTreadThickness = 7.0;
 constexpr qreal kNosingRadius = kTreadThickness / 2.0;
@@ -38,7 +39,7 @@ constexpr qreal kNosingRadius = kTreadThickness / 2.0;
 constexpr qreal kStringerDepth = 18.0;
 constexpr qreal kUpperFloorY = 24.0;
 constexpr qreal kLowerFloorY = kUpperFloorY + kRiserCount * kRiserHeight;
-constexpr qreal kBottomRiserX = 102.0;
+constexpr qreal kBottomRiserX = 106.0;
 constexpr qreal kTopRiserX = kBottomRiserX + kTreadCount * kTreadRun;
 
 // Face of riser n, counted from the bottom, 1 to kRiserCount.
@@ -70,15 +71,15 @@ constexpr qreal kDimensionEX = kTopRiserX + 14.0;      // right of the top riser
 constexpr qreal kTotalRiseX = 348.0;                   // the right edge
 constexpr qreal kTotalRunY = kLowerFloorY + 16.0;      // below the lower floor
 
-// The floors run out past the outer dimensions, which they serve as extension lines.
 constexpr qreal kExtensionOvershoot = 2.5;  // extension lines run on past the dimension line
 constexpr qreal kExtensionGap = 1.5;        // and stop short of the object
+// The floors run out to the outer dimensions, and serve them as extension lines.
 constexpr qreal kFloorLeftX = kRiserChainX - kExtensionOvershoot;
 constexpr qreal kFloorRightX = kTotalRiseX + kExtensionOvershoot;
 
 // Drawing style.
 constexpr qreal kObjectLineWidth = 1.4;
-constexpr qreal kThinLineWidth = 0.7;
+constexpr qreal kThinLineWidth = 0.8;
 constexpr qreal kArrowLength = 5.5;
 constexpr qreal kArrowHalfWidth = 1.7;
 constexpr qreal kLabelClearance = 2.5;  // between a label and the line it names
@@ -335,17 +336,14 @@ void DiagramPainter::drawDimensions() {
                           LabelPlace::InGap, m_captionFont);
 }
 
+// Each name sits on its own floor, centred in the clear stretch of it.
 void DiagramPainter::drawFloorNames() {
   const QString lower = QStringLiteral("LOWER FLOOR");
   const QString upper = QStringLiteral("UPPER FLOOR");
-  const QSizeF lowerSize = labelSize(lower, m_captionFont);
-  const QSizeF upperSize = labelSize(upper, m_captionFont);
-  drawLabel(QPointF(kRiserChainX + 6.0 + lowerSize.width() / 2.0,
-                    kLowerFloorY - kCaptionLift - lowerSize.height() / 2.0),
-            lower, m_captionFont);
-  drawLabel(QPointF(kTotalRiseX - upperSize.width() / 2.0,
-                    kUpperFloorY - kCaptionLift - upperSize.height() / 2.0),
-            upper, m_captionFont);
+  const qreal lift = kCaptionLift + labelSize(lower, m_captionFont).height() / 2.0;
+  drawLabel(QPointF((kRiserChainX + kDimensionFX) / 2.0, kLowerFloorY - lift), lower,
+            m_captionFont);
+  drawLabel(QPointF((kTopRiserX + kFloorRightX) / 2.0, kUpperFloorY - lift), upper, m_captionFont);
 }
 
 }  // namespace
@@ -361,6 +359,9 @@ void StairDiagram::paintEvent(QPaintEvent* event) {
   drawFrame(&painter);
 
   const QRect area = contentsRect();
+  if (area.isEmpty()) {
+    return;
+  }
   painter.fillRect(area, palette().color(QPalette::HighlightedText));
   painter.setClipRect(area);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Screenshots of the real program on an X display of its own (Xvfb, with the
+# IceWM window manager, which honours the window's "close box only" hints for the title bar), at scales 1.0, 1.25 and 2.0: the
+# window after the start inputs are calculated, and every message box.
+#   bash tools/screenshots.sh [output folder]   (default: build/screenshots)
+# The scale-1.0 window also becomes docs/screenshot.png.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${RENVIK_BUILD_DIR:-$root/build}
+out=${1:-$build/screenshots}
+
+# shellcheck source=packages.sh
+source "$root/tools/packages.sh"
+install_missing cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins \
+  fonts-liberation2 xvfb xdotool libxcb1-dev imagemagick icewm x11-utils
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target renvik
+mkdir -p "$out/icewm"
+# No task bar: the screen holds only the program, and the shots trim to it.
+echo "ShowTaskBar=0" >"$out/icewm/preferences"
+
+pids=()
+cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
+trap cleanup EXIT
+
+wait_for_window() {  # title -> window id
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+wait_until_gone() {  # title
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the box \"$1\" did not close" >&2
+  return 1
+}
+shoot() {  # file: the screen, trimmed to what is on it
+  sleep 0.5  # let the window manager and the program finish painting
+  import -window root "$out/raw.png"
+  convert "$out/raw.png" -trim +repage "$out/$1"
+  rm -f "$out/raw.png"
+  echo "  $out/$1"
+}
+
+# Clicks at a point of the window given in logical pixels of its client area.
+click_at() {  # x y
+  xdotool mousemove --sync $((WX + $1 * SCALE_PERCENT / 100)) $((WY + $2 * SCALE_PERCENT / 100)) \
+    click 1
+}
+# Centres of the controls used, in logical pixels (from the twips layout).
+calculate_button=(487 315)
+total_rise_box=(322 328)
+total_run_box=(323 371)
+max_rise_box=(400 328)
+
+replace_text() {  # x y text
+  click_at "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$3"
+}
+box() {  # title file: waits for the box, shoots it, presses OK
+  local id
+  id=$(wait_for_window "$1")
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  shoot "$2"
+  xdotool key Return
+  wait_until_gone "$1"
+}
+
+for scale in 1.0 1.25 2.0; do
+  SCALE_PERCENT=$(echo "$scale" | awk '{ printf "%d", $1 * 100 }')
+  width=$((1024 * SCALE_PERCENT / 100))
+  height=$((768 * SCALE_PERCENT / 100))
+  echo "scale $scale, screen ${width}x${height}:"
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -br -nolisten tcp 3>"$out/display" \
+    2>/dev/null &
+  xvfb=$!
+  pids=("$xvfb")
+  for _ in $(seq 200); do
+    [ -s "$out/display" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$out/display")"
+  ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
+  pids+=($!)
+  # The program must start under the window manager, which places it.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 0.5
+
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$build/app/renvik" &
+  app=$!
+  pids+=("$app")
+  window=$(wait_for_window Renvik)
+  eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
+  sleep 0.5
+
+  tag=${scale/./_}
+  click_at "${calculate_button[@]}"
+  shoot "window-$tag.png"
+  xdotool key F1 && box "RENVIK: General Help" "help-$tag.png"
+  xdotool key F2 && box "RENVIK: Stair Design Information" "design-info-$tag.png"
+  xdotool key F12 && box "RENVIK: Freeware Notice" "notice-$tag.png"
+
+  replace_text "${total_run_box[@]}" 100
+  click_at "${calculate_button[@]}" && box "Code Violation!" "run-minimum-$tag.png"
+  replace_text "${total_run_box[@]}" 150
+  click_at "${calculate_button[@]}" && box "Design Violation!" "design-violation-$tag.png"
+  replace_text "${max_rise_box[@]}" 3
+  click_at "${calculate_button[@]}" && box "Code Violation!" "max-rise-$tag.png"
+  replace_text "${total_rise_box[@]}" abc
+  click_at "${calculate_button[@]}" && box "ERROR: Invalid Entry!" "invalid-entry-$tag.png"
+
+  kill "$app" "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  pids=()
+done
+rm -rf "$out/display" "$out/icewm"
+
+mkdir -p "$root/docs"
+cp "$out/window-1_0.png" "$root/docs/screenshot.png"
+echo "docs/screenshot.png updated"
