@@ -38,5 +38,9 @@ cmake --build "$build" --parallel "$(nproc)"
 if [ "$mode" = test ]; then
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 else
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Renvik is built ($build/app/renvik), but there is no display to open its window on." >&2
+    exit 1
+  fi
   exec "$build/app/renvik"
 fi

@@ -11,7 +11,7 @@ using F = ControlFont;
 }  // namespace
 
 // clang-format off
-const ControlSpec kControls[] = {
+const ControlEntry kControls[] = {
   // name            kind             in         left  top   width height caption or text  tooltip
   {"Picture1",       K::Picture,      C::Window, 192,  216,  5508, 3840, "", "",
    "Stair diagram", F::Dialog, false, 0},

@@ -16,7 +16,7 @@ enum class Container { Window, Frame1, Frame2, Frame3 };
 
 enum class ControlFont { Dialog, DialogBold, FixedPitch };
 
-struct ControlSpec {
+struct ControlEntry {
   std::string_view name;  // objectName, the control's name
   ControlKind kind;
   Container container;
@@ -38,7 +38,7 @@ constexpr int TwipsToPixels(int twips) {
   return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
 }
 
-extern const ControlSpec kControls[];
+extern const ControlEntry kControls[];
 extern const std::size_t kControlCount;
 
 // The fraction table in List2, one line per item.

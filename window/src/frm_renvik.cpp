@@ -17,6 +17,7 @@
 #include <limits>
 #include <vector>
 
+#include "build_info.h"
 #include "control_layout.h"
 #include "help_texts.h"
 #include "stair_diagram.h"
@@ -31,14 +32,14 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect TwipsRect(const ControlSpec& spec) {
-  return QRect(TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
-               TwipsToPixels(spec.height));
+QRect TwipsRect(const ControlEntry& entry) {
+  return QRect(TwipsToPixels(entry.left), TwipsToPixels(entry.top), TwipsToPixels(entry.width),
+               TwipsToPixels(entry.height));
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
-  const QString caption = ToQString(spec.caption);
-  switch (spec.kind) {
+QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
+  const QString caption = ToQString(entry.caption);
+  switch (entry.kind) {
     case ControlKind::Picture: {
       auto* picture = new StairDiagram(parent);
       picture->setFocusPolicy(Qt::NoFocus);
@@ -48,7 +49,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
       auto* box = new QLineEdit(caption, parent);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
-      box->setReadOnly(spec.readOnly);
+      box->setReadOnly(entry.readOnly);
       return box;
     }
     case ControlKind::Frame:
@@ -84,8 +85,10 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
   return nullptr;
 }
 
-// A message box is at most half the screen wide and wraps any line longer.
+// Qt keeps a message box to about half the screen and wraps any line longer.
 // Widen it so that ordinary lines stay whole and only a paragraph wraps.
+constexpr int kWidestBoxText = 600;  // logical pixels
+
 void WidenForItsLines(QMessageBox& box, const QString& text) {
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (label == nullptr) return;
@@ -96,7 +99,7 @@ void WidenForItsLines(QMessageBox& box, const QString& text) {
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     widest = std::max(widest, metrics.horizontalAdvance(line));
   }
-  int limit = 600;
+  int limit = kWidestBoxText;
   if (QScreen* screen = box.screen())
     limit = std::min(limit, screen->availableGeometry().width() * 3 / 4);
   // A character of slack: the label's text layout rounds differently.
@@ -110,7 +113,7 @@ void PrepareApplication(QApplication& application) {
   // desktop style's wider frames and indicators would clip the texts.
   application.setStyle(new WindowStyle);
   QApplication::setApplicationName(QStringLiteral("Renvik"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
 }
 
 frmRenvik::frmRenvik(QWidget* parent)
@@ -129,17 +132,17 @@ void frmRenvik::buildControls() {
   QWidget* containers[4] = {this, nullptr, nullptr, nullptr};
   std::vector<QWidget*> tabOrder(kControlCount, nullptr);
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlSpec& spec = kControls[i];
-    QWidget* control = CreateControl(spec, containers[static_cast<int>(spec.container)]);
-    control->setObjectName(ToQString(spec.name));
-    control->setGeometry(TwipsRect(spec));
-    control->setAccessibleName(ToQString(spec.accessibleName));
-    if (!spec.tooltip.empty()) control->setToolTip(ToQString(spec.tooltip));
-    if (spec.font != ControlFont::Dialog) control->setFont(WindowFont(spec.font));
-    if (spec.name == "Frame1") containers[1] = control;
-    if (spec.name == "Frame2") containers[2] = control;
-    if (spec.name == "Frame3") containers[3] = control;
-    tabOrder[static_cast<std::size_t>(spec.tab)] = control;
+    const ControlEntry& entry = kControls[i];
+    QWidget* control = CreateControl(entry, containers[static_cast<int>(entry.container)]);
+    control->setObjectName(ToQString(entry.name));
+    control->setGeometry(TwipsRect(entry));
+    control->setAccessibleName(ToQString(entry.accessibleName));
+    if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
+    if (entry.font != ControlFont::Dialog) control->setFont(WindowFont(entry.font));
+    if (entry.name == "Frame1") containers[1] = control;
+    if (entry.name == "Frame2") containers[2] = control;
+    if (entry.name == "Frame3") containers[3] = control;
+    tabOrder[static_cast<std::size_t>(entry.tab)] = control;
   }
 
   // The text boxes lie over the frames, not in them.
