@@ -1,5 +1,6 @@
 // The real window, driven through QTest: what it shows at start, how its keys
 // and buttons behave, and what its message boxes carry to the screen.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -622,6 +623,16 @@ TEST_F(WindowTest, TheNoticeBox) {
   EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
   EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
   for (int width : box.lineWidths) EXPECT_LE(width, box.labelWidth);
+}
+
+// The harness itself: a box nobody answers fails the test, and does not hang it.
+frmRenvik* g_unanswered = nullptr;
+
+TEST_F(WindowTest, TheWatchdogFailsABoxNobodyExpected) {
+  g_unanswered = m_window.get();
+  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(112, 0),
+                          "unexpected modal box \"RENVIK: General Help\"");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
