@@ -13,18 +13,6 @@ namespace {
 
 using F = FieldId;
 
-// The expected boxes, word for word.
-const std::string kInvalidTitle = "ERROR: Invalid Entry!";
-const std::string kInvalidText =
-    Lines({"You have entered an incorrect or uncalculable value.", "",
-           "Do not use this program with a \"Total Rise\" of less than 8\".",
-           "(Actually, you have to use a minimum of 8.001 for Residential.)", "",
-           "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
-           "Use positive, decimal numbers.", "", "Please correct the entry and continue."});
-const std::string kMaxRiseText =
-    Lines({"Rise must be a minimum of 4 inches,", "", "(Section 1003.3.3.3 UBC, 1997.)", "",
-           "\"Max Rise\" will be re-set to 7\".", "", "It may be lowered to not less than 4\"."});
-
 struct Box {
   std::string title;
   std::string text;
@@ -43,19 +31,11 @@ const Box kInvalid{kInvalidTitle, kInvalidText};
 const Box kMaxRiseTooLow{"Code Violation!", kMaxRiseText};
 
 Box RunMinimum(bool residential, const std::string& proposal) {
-  return {"Code Violation!", Lines({residential ? "Run must be a minimum of 9 inches,"
-                                                : "Run must be a minimum of 11 inches,",
-                                    residential ? "if occupant load is less than 10."
-                                                : "if occupant load is 10 or more.",
-                                    "", "(Section 1003.3.3.3 UBC, 1997)", "",
-                                    "Try increasing the Total Run to at least " + proposal + "."})};
+  return {"Code Violation!", RunMinimumText(residential, proposal)};
 }
 
 Box Design(bool residential, const std::string& proposal) {
-  return {"Design Violation!", Lines({"Rise plus Run should equal 17 to 18.",
-                                      (residential ? "Try reducing the Total Run to about "
-                                                   : "Try reducing the Total Run to ") +
-                                          proposal + "."})};
+  return {"Design Violation!", DesignText(residential, proposal)};
 }
 
 constexpr bool R = true;   // Residential

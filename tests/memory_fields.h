@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc.h"
+#include "expected_boxes.h"
 
 namespace renvik::test {
 
@@ -91,16 +92,6 @@ class MessageRecorder {
   const MemoryFields& m_fields;
   std::vector<ShownBox> m_boxes;
 };
-
-// Lines joined the way message texts are.
-inline std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (&line != lines.begin()) text += '\r';
-    text += line;
-  }
-  return text;
-}
 
 }  // namespace renvik::test
 

@@ -22,11 +22,13 @@
 #include <vector>
 
 #include "build_info.h"
+#include "expected_boxes.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
 
 namespace {
 
+namespace test = renvik::test;
 using renvik::FieldId;
 using renvik::frmRenvik;
 using F = FieldId;
@@ -34,13 +36,10 @@ using F = FieldId;
 const std::vector<F> kResults = {F::txtRise, F::txtRun,      F::txtE,
                                  F::txtF,    F::txtNoRisers, F::txtNoTreads};
 
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  bool first = true;
-  for (const char* line : lines) {
-    if (!first) text += '\n';
-    text += line;
-    first = false;
+// A box shows each '\r' as a line break.
+std::string OnScreen(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
   }
   return text;
 }
@@ -384,18 +383,12 @@ struct Road {
   const char* maxRise;
   const char* treadThick;
   std::vector<std::string> titles;
-  std::vector<std::string> texts;  // lines joined by '\n'
+  std::vector<std::string> texts;  // lines joined by '\r', as the computation writes them
   std::vector<std::string> results;
   std::string totalRunAfter;
   std::string maxRiseAfter;
 };
 
-const std::string kInvalidText =
-    Lines({"You have entered an incorrect or uncalculable value.", "",
-           "Do not use this program with a \"Total Rise\" of less than 8\".",
-           "(Actually, you have to use a minimum of 8.001 for Residential.)", "",
-           "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
-           "Use positive, decimal numbers.", "", "Please correct the entry and continue."});
 const std::vector<std::string> kNoResults(6, "");
 
 // clang-format off
@@ -405,35 +398,22 @@ const Road kRoads[] = {
     {"commercial", false, "108", "165", "7", "1", {}, {},
      {"6.75", "11.0", "7.75", "5.75", "16", "15"}, "165", "7"},
     {"run below the minimum", true, "108", "100", "8", "1.125",
-     {"Code Violation!"},
-     {Lines({"Run must be a minimum of 9 inches,", "if occupant load is less than 10.", "",
-             "(Section 1003.3.3.3 UBC, 1997)", "", "Try increasing the Total Run to at least 117."})},
-     kNoResults, "117", "8"},
+     {"Code Violation!"}, {test::RunMinimumText(true, "117")}, kNoResults, "117", "8"},
     {"commercial run below the minimum", false, "108", "132", "7", "1.125",
-     {"Code Violation!"},
-     {Lines({"Run must be a minimum of 11 inches,", "if occupant load is 10 or more.", "",
-             "(Section 1003.3.3.3 UBC, 1997)", "", "Try increasing the Total Run to at least 165."})},
-     kNoResults, "165", "7"},
+     {"Code Violation!"}, {test::RunMinimumText(false, "165")}, kNoResults, "165", "7"},
     {"residential rise plus run above 18", true, "108", "150", "8", "1.125",
-     {"Design Violation!"},
-     {Lines({"Rise plus Run should equal 17 to 18.", "Try reducing the Total Run to about 130."})},
+     {"Design Violation!"}, {test::DesignText(true, "130")},
      {"7.71", "", "8.84", "6.59", "14", "13"}, "130", "8"},
     {"commercial rise plus run above 18", false, "108", "200", "7", "1.125",
-     {"Design Violation!"},
-     {Lines({"Rise plus Run should equal 17 to 18.", "Try reducing the Total Run to 165."})},
+     {"Design Violation!"}, {test::DesignText(false, "165")},
      {"6.75", "", "7.88", "5.63", "16", "15"}, "165", "7"},
     {"max rise below 4", true, "108", "132", "3", "1.125",
-     {"Code Violation!"},
-     {Lines({"Rise must be a minimum of 4 inches,", "", "(Section 1003.3.3.3 UBC, 1997.)", "",
-             "\"Max Rise\" will be re-set to 7\".", "", "It may be lowered to not less than 4\"."})},
-     kNoResults, "132", "7"},
+     {"Code Violation!"}, {test::kMaxRiseText}, kNoResults, "132", "7"},
     {"invalid entry", true, "abc", "132", "8", "1.125",
-     {"ERROR: Invalid Entry!"}, {kInvalidText}, kNoResults, "132", "8"},
+     {test::kInvalidTitle}, {test::kInvalidText}, kNoResults, "132", "8"},
     {"two boxes in one press", true, "108", "150", "8", "1e999",
-     {"Design Violation!", "ERROR: Invalid Entry!"},
-     {Lines({"Rise plus Run should equal 17 to 18.", "Try reducing the Total Run to about 130."}),
-      kInvalidText},
-     kNoResults, "130", "8"},
+     {"Design Violation!", test::kInvalidTitle},
+     {test::DesignText(true, "130"), test::kInvalidText}, kNoResults, "130", "8"},
 };
 // clang-format on
 
@@ -453,8 +433,8 @@ TEST_P(RoadTest, CalculateShowsTheRealBoxes) {
   ASSERT_EQ(seen.size(), road.titles.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].title, road.titles[i]);
-    EXPECT_EQ(seen[i].text, road.texts[i]);
-    EXPECT_EQ(seen[i].labelText, road.texts[i]);
+    EXPECT_EQ(seen[i].text, OnScreen(road.texts[i]));
+    EXPECT_EQ(seen[i].labelText, OnScreen(road.texts[i]));
     EXPECT_EQ(seen[i].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(seen[i].okIsTheOnlyButton);
     EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
@@ -542,7 +522,7 @@ TEST_F(WindowTest, LongTextsRoundTrip) {
 // The help and notice boxes.
 
 TEST_F(WindowTest, GeneralHelpAndDesignInformationReachTheScreenExactly) {
-  const std::string f1 = Lines(
+  const std::string f1 = OnScreen(test::Lines(
       {"How to Use This Program", "", "NOTE: Rise = Height of Riser,  Run = Width of Tread.", "",
        "First, choose the appropriate \"Type of Stairs\".  UBC Section 1003.3.3.3 establishes the "
        "riser and tread criteria, identified as \"Commercial\" in this program, but provides an "
@@ -556,17 +536,17 @@ TEST_F(WindowTest, GeneralHelpAndDesignInformationReachTheScreenExactly) {
        "(36\"), handrails (continuous at 34\" to 36\"), headroom (6'-8\"), guard rails, fire-code "
        "drywall, and fire blocking.",
        "", "See the ICBO's 1997 Uniform Building Code manual for more specific information.", "",
-       "For Stair Design information, click OK and press F2."});
-  const std::string f2 =
-      Lines({"Stair Design Criteria", "", "NOTE: Rise = Height of Riser;    Run = Width of Tread.",
-             "", "This program uses a very basic design criteria:", "   Rise + Run = 17\" to 18\".",
-             "A \"Design Violation\" message will appear if the sum exceeds 18\".", "",
-             "This normally requires that the Total Run be decreased.",
-             "Try the suggested value, then tweak it to your needs.", "",
-             "For Commercial applications, the max. rise is 7\" and the min. run is 11\".",
-             "For Residential applications, the max. rise is 8\" and the min. run is 9\".", "",
-             "Other design criteria for your consideration are:",
-             "   2 Risers + 1 Tread = 24\" to 25\" and,", "   Riser * Tread = 75\"."});
+       "For Stair Design information, click OK and press F2."}));
+  const std::string f2 = OnScreen(test::Lines(
+      {"Stair Design Criteria", "", "NOTE: Rise = Height of Riser;    Run = Width of Tread.", "",
+       "This program uses a very basic design criteria:", "   Rise + Run = 17\" to 18\".",
+       "A \"Design Violation\" message will appear if the sum exceeds 18\".", "",
+       "This normally requires that the Total Run be decreased.",
+       "Try the suggested value, then tweak it to your needs.", "",
+       "For Commercial applications, the max. rise is 7\" and the min. run is 11\".",
+       "For Residential applications, the max. rise is 8\" and the min. run is 9\".", "",
+       "Other design criteria for your consideration are:",
+       "   2 Risers + 1 Tread = 24\" to 25\" and,", "   Riser * Tread = 75\"."}));
   AnswerBoxes([&] { Click(Calculate()); });
   // F2 straight after F1, as the help text invites.
   const auto seen = AnswerBoxes([&] {
