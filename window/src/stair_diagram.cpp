@@ -123,6 +123,8 @@ class DiagramPainter {
   void drawExtension(const QPointF& from, const QPointF& to);
   QSizeF labelSize(const QString& text, const QFont& font) const;
   void drawLabel(const QPointF& centre, const QString& text, const QFont& font);
+  void drawDimension(const QPointF& start, const QPointF& end, const QString& label,
+                     LabelPlace place, const QFont& font);
   void drawVerticalDimension(qreal x, qreal yTop, qreal yBottom, const QString& label,
                              LabelPlace place, const QFont& font);
   void drawHorizontalDimension(qreal y, qreal xLeft, qreal xRight, const QString& label,
@@ -178,51 +180,43 @@ void DiagramPainter::drawLabel(const QPointF& centre, const QString& text, const
                      text);
 }
 
-void DiagramPainter::drawVerticalDimension(qreal x, qreal yTop, qreal yBottom, const QString& label,
-                                           LabelPlace place, const QFont& font) {
+// An axis-aligned dimension from start to end; "before" is to the left of a
+// vertical one and above a horizontal one.
+void DiagramPainter::drawDimension(const QPointF& start, const QPointF& end, const QString& label,
+                                   LabelPlace place, const QFont& font) {
   const QSizeF size = labelSize(label, font);
-  const qreal yMiddle = (yTop + yBottom) / 2.0;
+  const bool vertical = start.x() == end.x();
+  const QPointF along = QLineF(start, end).unitVector().p2() - start;
+  const QPointF across = vertical ? QPointF(1.0, 0.0) : QPointF(0.0, 1.0);
+  const qreal labelAlong = vertical ? size.height() : size.width();
+  const qreal labelAcross = vertical ? size.width() : size.height();
+  const QPointF middle = (start + end) / 2.0;
   useThinPen();
   if (place == LabelPlace::InGap) {
-    const qreal halfGap = size.height() / 2.0 + kLabelClearance;
-    m_painter.drawLine(QPointF(x, yTop), QPointF(x, yMiddle - halfGap));
-    m_painter.drawLine(QPointF(x, yMiddle + halfGap), QPointF(x, yBottom));
+    const QPointF halfGap = along * (labelAlong / 2.0 + kLabelClearance);
+    m_painter.drawLine(start, middle - halfGap);
+    m_painter.drawLine(middle + halfGap, end);
   } else {
-    m_painter.drawLine(QPointF(x, yTop), QPointF(x, yBottom));
+    m_painter.drawLine(start, end);
   }
-  drawArrowHead(QPointF(x, yTop), QPointF(x, yMiddle));
-  drawArrowHead(QPointF(x, yBottom), QPointF(x, yMiddle));
-  qreal labelX = x;
-  if (place == LabelPlace::Before) {
-    labelX = x - kLabelClearance - size.width() / 2.0;
-  } else if (place == LabelPlace::After) {
-    labelX = x + kLabelClearance + size.width() / 2.0;
-  }
-  drawLabel(QPointF(labelX, yMiddle), label, font);
+  drawArrowHead(start, middle);
+  drawArrowHead(end, middle);
+  const QPointF offset = across * (kLabelClearance + labelAcross / 2.0);
+  QPointF labelCentre = middle;
+  if (place == LabelPlace::Before) labelCentre -= offset;
+  if (place == LabelPlace::After) labelCentre += offset;
+  drawLabel(labelCentre, label, font);
+}
+
+void DiagramPainter::drawVerticalDimension(qreal x, qreal yTop, qreal yBottom, const QString& label,
+                                           LabelPlace place, const QFont& font) {
+  drawDimension(QPointF(x, yTop), QPointF(x, yBottom), label, place, font);
 }
 
 void DiagramPainter::drawHorizontalDimension(qreal y, qreal xLeft, qreal xRight,
                                              const QString& label, LabelPlace place,
                                              const QFont& font) {
-  const QSizeF size = labelSize(label, font);
-  const qreal xMiddle = (xLeft + xRight) / 2.0;
-  useThinPen();
-  if (place == LabelPlace::InGap) {
-    const qreal halfGap = size.width() / 2.0 + kLabelClearance;
-    m_painter.drawLine(QPointF(xLeft, y), QPointF(xMiddle - halfGap, y));
-    m_painter.drawLine(QPointF(xMiddle + halfGap, y), QPointF(xRight, y));
-  } else {
-    m_painter.drawLine(QPointF(xLeft, y), QPointF(xRight, y));
-  }
-  drawArrowHead(QPointF(xLeft, y), QPointF(xMiddle, y));
-  drawArrowHead(QPointF(xRight, y), QPointF(xMiddle, y));
-  qreal labelY = y;
-  if (place == LabelPlace::Before) {
-    labelY = y - kLabelClearance - size.height() / 2.0;
-  } else if (place == LabelPlace::After) {
-    labelY = y + kLabelClearance + size.height() / 2.0;
-  }
-  drawLabel(QPointF(xMiddle, labelY), label, font);
+  drawDimension(QPointF(xLeft, y), QPointF(xRight, y), label, place, font);
 }
 
 // Too short for arrows between its ends: the arrows point in from outside,
