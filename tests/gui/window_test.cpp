@@ -196,6 +196,16 @@ TEST_F(WindowTest, TheFractionListIsFixedPitchGreyAndComplete) {
   EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
 }
 
+TEST_F(WindowTest, TheFontsAreTheChosenFallbacks) {
+  const QFontInfo dialog(m_window->font());
+  EXPECT_EQ(dialog.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_FALSE(dialog.fixedPitch());
+  EXPECT_EQ(QFontInfo(Control("List2")->font()).family(), QStringLiteral("Liberation Mono"));
+  EXPECT_TRUE(Box(F::txtRise)->font().bold());
+  EXPECT_TRUE(Box(F::txtRun)->font().bold());
+  EXPECT_FALSE(Box(F::txtE)->font().bold());
+}
+
 TEST_F(WindowTest, SelectingAFractionDoesNothing) {
   auto* list = Control<QListWidget>("List2");
   const auto before = AllFields();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the built program on an X display of its own (Xvfb), checks that a
-# window titled "Renvik" of the fixed size appears centred, closes it as the
-# close box does, and checks that the program ends with status 0.
+# window titled "Renvik" of the fixed size appears where it should, closes it
+# as the close box does, and checks that the program ends with status 0.
+# Once on a 1024x768 screen, where the window is centred, and once on a
+# 480x360 screen, smaller than the window, where its top-left corner stays on
+# the screen.
 #   smoke_test.sh <renvik> <renvik_x11_close>
 set -euo pipefail
 renvik=$1
@@ -23,37 +26,72 @@ fail() {
   exit 1
 }
 
-# -displayfd picks a free display number and writes it once the server is up.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Starts Xvfb with a screen of the given size; -displayfd picks a free display
+# number and writes it once the server is up.
+start_display() {  # width height
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
 
-QT_QPA_PLATFORM=xcb "$renvik" >"$work/renvik.log" 2>&1 &
-app=$!
+stop_display() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
-  fail "no window titled Renvik appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "window $window: ${WIDTH}x${HEIGHT} at $X,$Y on a 1024x768 screen"
-[ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
-# Centred on the screen, to the pixel of rounding.
+# Starts the program and leaves its window's geometry in WIDTH HEIGHT X Y.
+start_program() {
+  QT_QPA_PLATFORM=xcb "$renvik" >"$work/renvik.log" 2>&1 &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
+    fail "no window titled Renvik appeared"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
+}
+
+# Whether a process runs; one that has ended but is not yet waited for does not.
+running() {
+  local pid state
+  [ -r "/proc/$1/stat" ] || return 1
+  read -r pid _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
+  [ "$pid" = "$1" ] && [ "$state" != Z ]
+}
+
+# Closes the window as the close box does and expects exit status 0.
+close_program() {
+  "$close_window" "$window"
+  for _ in $(seq 200); do
+    running "$app" || break
+    sleep 0.05
+  done
+  running "$app" && fail "still running after the close request"
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
+start_display 1024 768
+start_program
+echo "1024x768 screen: window ${WIDTH}x${HEIGHT} at $X,$Y"
+# Centred, to the pixel of rounding.
 dx=$((2 * X + WIDTH - 1024))
 dy=$((2 * Y + HEIGHT - 768))
 [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "not centred: at $X,$Y"
+close_program
+echo "closed by the close box, exit status 0"
+stop_display
 
-"$close_window" "$window"
-for _ in $(seq 200); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$app" 2>/dev/null && fail "still running after the close request"
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" = 0 ] || fail "exit status $status"
+start_display 480 360
+start_program
+echo "480x360 screen: window ${WIDTH}x${HEIGHT} at $X,$Y"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] || fail "the top-left corner is off the screen: at $X,$Y"
+close_program
 echo "closed by the close box, exit status 0"

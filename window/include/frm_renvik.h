@@ -44,7 +44,7 @@ class frmRenvik : public QWidget, public StairFields {
   void cmdCalculate_Click();
   void cmdExit_Click();
   // F1, F2 and F12 show the help, design and notice boxes; the modifier state
-  // is ignored and every other key does nothing here.
+  // (Shift 1, Ctrl 2, Alt 4) is ignored and every other key does nothing here.
   void cmdCalculate_KeyDown(std::int16_t KeyCode, int Shift);
 
   // The window's modal message box: the request's title and text, one OK button.

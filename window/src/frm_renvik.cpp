@@ -106,6 +106,12 @@ void WidenForItsLines(QMessageBox& box, const QString& text) {
   label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
 }
 
+// The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
 }  // namespace
 
 void PrepareApplication(QApplication& application) {
@@ -204,8 +210,13 @@ void frmRenvik::ShowCentred() {
   QScreen* target = QGuiApplication::screenAt(QCursor::pos());
   if (target == nullptr) target = QGuiApplication::primaryScreen();
   if (target != nullptr) {
+    const QRect available = target->availableGeometry();
     QRect area(QPoint(0, 0), size());
-    area.moveCenter(target->availableGeometry().center());
+    area.moveCenter(available.center());
+    // On a screen smaller than the window, keep its top-left corner (and so
+    // the title bar) on the screen.
+    area.moveTopLeft(
+        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
     setGeometry(area);
   }
   show();
@@ -240,7 +251,7 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::int16_t code = VirtualKeyCode(key->key());
     if (code == 112 || code == 113 || code == 123) {
-      cmdCalculate_KeyDown(code, static_cast<int>(key->modifiers()));
+      cmdCalculate_KeyDown(code, ShiftState(key->modifiers()));
       return true;
     }
   }
