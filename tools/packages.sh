@@ -1,5 +1,17 @@
+# Sourced by the tools in this folder.
+
+# Debian 12 packages the build, the program and the tests need.
+#  - qt6-base-dev brings Qt 6 Widgets and QTest; qt6-qpa-plugins the X11 platform.
+#  - fonts-liberation2: Liberation Sans and Mono, the window's fonts;
+#    fonts-dejavu-core: the desktop's default sans, which the message boxes use.
+#  - locales: the locale sources, so the tests can make a comma-decimal locale.
+#  - xvfb, xdotool, libxcb1-dev: the smoke test on an X display of its own.
+# shellcheck disable=SC2034
+renvik_packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins
+  fonts-liberation2 fonts-dejavu-core xvfb xdotool libxcb1-dev)
+
 # Installs the Debian 12 packages given that are not installed yet, through
-# sudo when not root. Sourced by the tools in this folder.
+# sudo when not root.
 install_missing() {
   local missing=() package status
   for package in "$@"; do

@@ -12,8 +12,7 @@ out=${1:-$build/screenshots}
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins \
-  fonts-liberation2 xvfb xdotool libxcb1-dev imagemagick icewm x11-utils
+install_missing "${renvik_packages[@]}" imagemagick icewm x11-utils
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target renvik
 mkdir -p "$out/icewm"

@@ -86,8 +86,9 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
 }
 
 // Qt keeps a message box to about half the screen and wraps any line longer.
-// Widen it so that ordinary lines stay whole and only a paragraph wraps.
-constexpr int kWidestBoxText = 600;  // logical pixels
+// Widen it so that ordinary lines stay whole and only a paragraph wraps: the
+// texts' lines run to about 85 characters, their paragraphs to 250 and more.
+constexpr int kWidestBoxLine = 100;  // average characters
 
 void WidenForItsLines(QMessageBox& box, const QString& text) {
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -99,7 +100,7 @@ void WidenForItsLines(QMessageBox& box, const QString& text) {
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     widest = std::max(widest, metrics.horizontalAdvance(line));
   }
-  int limit = kWidestBoxText;
+  int limit = kWidestBoxLine * metrics.averageCharWidth();
   if (QScreen* screen = box.screen())
     limit = std::min(limit, screen->availableGeometry().width() * 3 / 4);
   // A character of slack: the label's text layout rounds differently.
