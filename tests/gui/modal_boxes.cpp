@@ -36,7 +36,7 @@ SeenBox Read(QMessageBox* box, const Snapshot& snapshot) {
   for (QAbstractButton* button : buttons) seen.buttons.push_back(Plain(button->text()));
   seen.okIsTheOnlyButton =
       buttons.size() == 1 && box->standardButton(buttons[0]) == QMessageBox::Ok;
-  seen.applicationModal = box->isModal();
+  seen.modal = box->isModal();
   if (snapshot) seen.fieldsAtBox = snapshot();
   return seen;
 }

@@ -26,7 +26,7 @@ struct SeenBox {
   bool wordWrap = false;
   int labelWidth = 0;           // logical pixels
   std::vector<int> lineWidths;  // each line unwrapped, in the label's font
-  bool applicationModal = false;
+  bool modal = false;
   std::vector<std::string> fieldsAtBox;  // whatever the snapshot took
 };
 

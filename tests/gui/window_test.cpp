@@ -448,7 +448,7 @@ TEST_P(RoadTest, CalculateShowsTheRealBoxes) {
     EXPECT_EQ(seen[i].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(seen[i].okIsTheOnlyButton);
     EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
-    EXPECT_TRUE(seen[i].applicationModal);
+    EXPECT_TRUE(seen[i].modal);
   }
   EXPECT_EQ(ShownResults(), road.results);
   EXPECT_EQ(Shown(F::txtTotalRun), road.totalRunAfter);
