@@ -5,6 +5,7 @@
 #define RENVIK_CALC_H
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ struct MessageRequest {
   std::string text;
   MessageStyle style;
 };
+
+// A message text from its lines, joined by '\r'.
+std::string MessageLines(std::initializer_list<std::string_view> lines);
 
 // Shows the box and returns once the user has dismissed it. An empty
 // function shows nothing and lets the calculation go on.

@@ -3,7 +3,6 @@
 // the rounded value the user sees. Operands are read into locals before the
 // arithmetic, because C++ leaves the order of argument evaluation open and the
 // fields must be read in the order the rules name them.
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,15 +45,6 @@ constexpr double kLeastMaxRise = 4;
 constexpr Integer kMaxRiseReset = 7;
 constexpr double kRisePlusRunLimit = 18;
 
-std::string JoinLines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (&line != lines.begin()) text += '\r';
-    text += line;
-  }
-  return text;
-}
-
 void Show(const ShowMessage& showMessage, std::string title, std::string text) {
   if (showMessage)
     showMessage(MessageRequest{std::move(title), std::move(text), MessageStyle::OkOnly});
@@ -65,9 +55,9 @@ void Show(const ShowMessage& showMessage, std::string title, std::string text) {
 bool MaxRiseIsAcceptable(StairFields& fields, const ShowMessage& showMessage) {
   if (StrictDouble(fields.text(F::txtMaxRise)) >= kLeastMaxRise) return true;
   Show(showMessage, "Code Violation!",
-       JoinLines({"Rise must be a minimum of 4 inches,", "", "(Section 1003.3.3.3 UBC, 1997.)", "",
-                  "\"Max Rise\" will be re-set to 7\".", "",
-                  "It may be lowered to not less than 4\"."}));
+       MessageLines({"Rise must be a minimum of 4 inches,", "", "(Section 1003.3.3.3 UBC, 1997.)",
+                     "", "\"Max Rise\" will be re-set to 7\".", "",
+                     "It may be lowered to not less than 4\"."}));
   fields.setText(F::txtMaxRise, TextOfInteger(kMaxRiseReset));
   fields.setText(F::txtRise, "");
   fields.setText(F::txtRun, "");
@@ -120,8 +110,8 @@ bool RunMeetsMinimum(StairFields& fields, const StairTypeRules& rules,
   const float proposal =
       RoundToSingle(Multiply(StrictDouble(fields.text(F::txtNoTreads)), rules.minimumRun));
   Show(showMessage, "Code Violation!",
-       JoinLines({rules.runLine1, rules.runLine2, "", "(Section 1003.3.3.3 UBC, 1997)", "",
-                  "Try increasing the Total Run to at least " + TextOfSingle(proposal) + "."}));
+       MessageLines({rules.runLine1, rules.runLine2, "", "(Section 1003.3.3.3 UBC, 1997)", "",
+                     "Try increasing the Total Run to at least " + TextOfSingle(proposal) + "."}));
   fields.setText(F::txtTotalRun, TextOfSingle(proposal));
   ClearResults(fields);
   return false;
@@ -140,8 +130,8 @@ void CheckRisePlusRun(StairFields& fields, const StairTypeRules& rules,
   const float t = RoundToSingle(Multiply(treads, runPerTread));
   const float proposal = StrictSingle(FormatWhole(t));
   Show(showMessage, "Design Violation!",
-       JoinLines({"Rise plus Run should equal 17 to 18.",
-                  rules.designLeadIn + TextOfSingle(proposal) + "."}));
+       MessageLines({"Rise plus Run should equal 17 to 18.",
+                     rules.designLeadIn + TextOfSingle(proposal) + "."}));
   fields.setText(F::txtRun, "");
   fields.setText(F::txtTotalRun, TextOfSingle(proposal));
 }
@@ -175,12 +165,12 @@ void cmdCalculate_Click(StairFields& fields, const ShowMessage& showMessage) {
     // Only the three numbered failures exist as CalcError.
     try {
       Show(showMessage, "ERROR: Invalid Entry!",
-           JoinLines({"You have entered an incorrect or uncalculable value.", "",
-                      "Do not use this program with a \"Total Rise\" of less than 8\".",
-                      "(Actually, you have to use a minimum of 8.001 for Residential.)", "",
-                      "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
-                      "Use positive, decimal numbers.", "",
-                      "Please correct the entry and continue."}));
+           MessageLines({"You have entered an incorrect or uncalculable value.", "",
+                         "Do not use this program with a \"Total Rise\" of less than 8\".",
+                         "(Actually, you have to use a minimum of 8.001 for Residential.)", "",
+                         "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
+                         "Use positive, decimal numbers.", "",
+                         "Please correct the entry and continue."}));
       ClearResults(fields);
     } catch (...) {
       // Nothing more can be done for this press; the window stays usable.

@@ -3,6 +3,15 @@
 
 namespace renvik {
 
+std::string MessageLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (const std::string_view& line : lines) {
+    if (&line != lines.begin()) text += '\r';
+    text += line;
+  }
+  return text;
+}
+
 void optResidential_Click(StairFields& fields) {
   fields.setIsResidential(true);
   fields.setText(FieldId::txtMaxRise, TextOfDouble(8));

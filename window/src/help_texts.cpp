@@ -1,6 +1,5 @@
 #include "help_texts.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,24 +9,13 @@ namespace renvik {
 
 namespace {
 
-std::string JoinLines(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  bool first = true;
-  for (std::string_view line : lines) {
-    if (!first) text += '\r';
-    text += line;
-    first = false;
-  }
-  return text;
-}
-
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
 }  // namespace
 
 MessageRequest GeneralHelp() {
   return {"RENVIK: General Help",
-          JoinLines({
+          MessageLines({
               "How to Use This Program",
               "",
               "NOTE: Rise = Height of Riser,  Run = Width of Tread.",
@@ -58,7 +46,7 @@ MessageRequest GeneralHelp() {
 
 MessageRequest DesignInformation() {
   return {"RENVIK: Stair Design Information",
-          JoinLines({
+          MessageLines({
               "Stair Design Criteria",
               "",
               "NOTE: Rise = Height of Riser;    Run = Width of Tread.",
@@ -86,7 +74,7 @@ MessageRequest Notice() {
   const std::string contact =
       std::string("Comments and questions are welcome by e-mail at ") + kContactAddress + ".";
   return {"RENVIK: Freeware Notice",
-          JoinLines({
+          MessageLines({
               "Renvik is freeware, written by the Renvik developers.",
               "",
               rights,
