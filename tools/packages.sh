@@ -6,9 +6,16 @@
 #    fonts-dejavu-core: the desktop's default sans, which the message boxes use.
 #  - locales: the locale sources, so the tests can make a comma-decimal locale.
 #  - xvfb, xdotool, libxcb1-dev: the smoke test on an X display of its own.
+#  - librsvg2-bin: renders the SVG icon into the window's built-in PNG icons.
+#  - desktop-file-utils, appstream: validate the installed desktop files.
+#  - dpkg-dev, file: the .deb package and its shared-library dependencies.
+#  - libbenchmark-dev: the benchmarks.
+#  - clang, libclang-rt-14-dev: the sanitizer build and the fuzz target.
 # shellcheck disable=SC2034
 renvik_packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins
-  fonts-liberation2 fonts-dejavu-core xvfb xdotool libxcb1-dev)
+  fonts-liberation2 fonts-dejavu-core xvfb xdotool libxcb1-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  libbenchmark-dev clang libclang-rt-14-dev)
 
 # Installs the Debian 12 packages given that are not installed yet, through
 # sudo when not root.
