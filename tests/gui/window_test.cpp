@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -136,6 +137,24 @@ TEST_F(WindowTest, FixedSizeCentredWithOnlyACloseBox) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   const QPoint screenCentre = m_window->screen()->availableGeometry().center();
   EXPECT_LE((m_window->geometry().center() - screenCentre).manhattanLength(), 1);
+}
+
+// The desktop matches the window to its entry by this id, and shows the icon
+// the build rendered, in every size it rendered.
+TEST_F(WindowTest, DesktopIdAndIcon) {
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), renvik::kAppId);
+  const QIcon icon = m_window->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QList<QSize> sizes = icon.availableSizes();
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    const QImage image = icon.pixmap(QSize(side, side)).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side)) << side;
+    // Drawn, not blank: the centre shows the flight or its background.
+    EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255) << side;
+  }
+  QMessageBox box(m_window.get());
+  EXPECT_EQ(box.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,17 @@ namespace {
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The icon in each size rendered at build time; the window manager picks.
+QIcon WindowIcon() {
+  static constexpr const char* kSizes[] = {":/renvik/icons/16.png", ":/renvik/icons/24.png",
+                                           ":/renvik/icons/32.png", ":/renvik/icons/48.png",
+                                           ":/renvik/icons/64.png", ":/renvik/icons/128.png",
+                                           ":/renvik/icons/256.png"};
+  QIcon icon;
+  for (const char* path : kSizes) icon.addFile(QString::fromLatin1(path));
+  return icon;
 }
 
 QRect TwipsRect(const ControlEntry& entry) {
@@ -121,6 +133,8 @@ void PrepareApplication(QApplication& application) {
   application.setStyle(new WindowStyle);
   QApplication::setApplicationName(QStringLiteral("Renvik"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+  // Lets the desktop match the window to its entry and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
 }
 
 frmRenvik::frmRenvik(QWidget* parent)
@@ -128,6 +142,7 @@ frmRenvik::frmRenvik(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmRenvik"));
   setWindowTitle(QStringLiteral("Renvik"));
+  setWindowIcon(WindowIcon());
   setFont(WindowFont(ControlFont::Dialog));
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   buildControls();
