@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack, unpacks it into a temporary root and starts the
+# unpacked program: offscreen, and on an X display of its own, where its
+# window must appear and close as in the smoke test.
+#   deb_test.sh <build dir> <smoke_test.sh> <renvik_x11_close>
+set -euo pipefail
+build=$1
+smoke_test=$2
+close_window=$3
+
+work=$(mktemp -d)
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/renvik.log" ] && sed 's/^/renvik: /' "$work/renvik.log" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+# Depends holds what the program links, found by dpkg-shlibdeps, and what it
+# loads at run time: the X11 platform plugin and the fonts.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins \
+  fonts-liberation2 fonts-dejavu-core; do
+  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+    fail "Depends lacks $package"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+renvik=$work/root/usr/bin/renvik
+[ -x "$renvik" ] || fail "the package holds no usr/bin/renvik"
+for file in applications/org.example.renvik.desktop metainfo/org.example.renvik.metainfo.xml \
+  icons/hicolor/scalable/apps/org.example.renvik.svg; do
+  [ -f "$work/root/usr/share/$file" ] || fail "the package holds no usr/share/$file"
+done
+# A packaged program must not look for libraries in the build tree.
+if readelf -d "$renvik" | grep -Eq 'RPATH|RUNPATH'; then fail "the packaged program has a run path"; fi
+
+# Offscreen: it starts, finds its libraries and plugins, says nothing and stays
+# up until told to end. A runtime directory of its own keeps Qt from warning
+# about a missing one.
+mkdir -m 700 "$work/runtime"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime "$renvik" >"$work/renvik.log" 2>&1 &
+app=$!
+sleep 2
+kill -0 "$app" 2>/dev/null || fail "the unpacked program ended by itself under offscreen"
+[ -s "$work/renvik.log" ] && fail "the unpacked program printed something under offscreen"
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+echo "offscreen: the unpacked program started and ran until ended"
+
+bash "$smoke_test" "$renvik" "$close_window"

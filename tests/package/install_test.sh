@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as `cmake --install` does for a
+# user, and checks what the desktop gets: the program, and a desktop entry,
+# metainfo and icon that all carry the one id and pass the desktop's own
+# validators.
+#   install_test.sh <build dir> <app id>
+set -euo pipefail
+build=$1
+id=$2
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+desktop=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+icon=$root/usr/share/icons/hicolor/scalable/apps/$id.svg
+for file in "$root/usr/bin/renvik" "$desktop" "$metainfo" "$icon"; do
+  [ -f "$file" ] || fail "not installed: ${file#"$root"}"
+done
+[ -x "$root/usr/bin/renvik" ] || fail "the program is not executable"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$root"}"
+echo "desktop-file-validate: ${desktop#"$root"} passes"
+appstreamcli validate --no-net --pedantic --explain "$metainfo" ||
+  fail "appstreamcli rejects ${metainfo#"$root"}"
+
+# The entry, the metainfo and the icon name each other by the id.
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's Icon is not $id"
+grep -qx "Exec=renvik" "$desktop" || fail "the desktop entry does not start renvik"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $id.desktop"
+grep -q '<svg' "$icon" || fail "the icon is not an SVG"
+echo "installed: bin/renvik, $id.desktop, $id.metainfo.xml, $id.svg"
