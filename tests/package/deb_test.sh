@@ -42,7 +42,8 @@ dpkg-deb -x "$deb" "$work/root"
 renvik=$work/root/usr/bin/renvik
 [ -x "$renvik" ] || fail "the package holds no usr/bin/renvik"
 for file in applications/org.example.renvik.desktop metainfo/org.example.renvik.metainfo.xml \
-  icons/hicolor/scalable/apps/org.example.renvik.svg; do
+  icons/hicolor/scalable/apps/org.example.renvik.svg doc/renvik/copyright doc/renvik/changelog.gz \
+  man/man1/renvik.1.gz; do
   [ -f "$work/root/usr/share/$file" ] || fail "the package holds no usr/share/$file"
 done
 # A packaged program must not look for libraries in the build tree.
