@@ -1,0 +1,78 @@
+#include "first_frame_probe.h"
+
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+namespace renvik::bench {
+
+namespace {
+
+long long MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// On X11 the frame counts once the server has taken it: one round trip
+// after Qt's flush makes sure the server has handled the image.
+void WaitForDisplayServer() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_connection_t* connection = x11->connection();
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void WriteStamp(long long nanoseconds) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text - 1, nanoseconds);
+  if (error != std::errc()) return;
+  *end++ = '\n';
+  const char* from = text;
+  while (from < end) {
+    const ssize_t written = write(STDOUT_FILENO, from, static_cast<std::size_t>(end - from));
+    if (written <= 0) return;
+    from += written;
+  }
+}
+
+class FirstFrameProbe : public QObject {
+ public:
+  explicit FirstFrameProbe(QWidget& window) : QObject(&window), m_window(window) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_seen && watched == &m_window && event->type() == QEvent::Paint) {
+      m_seen = true;
+      // The window's own paint event comes first; a zero timer runs once the
+      // children have painted too and the backing store has been flushed.
+      QTimer::singleShot(0, this, [] {
+        WaitForDisplayServer();
+        WriteStamp(MonotonicNanoseconds());
+        QCoreApplication::quit();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& m_window;
+  bool m_seen = false;
+};
+
+}  // namespace
+
+void WatchFirstFrame(QWidget& window) { new FirstFrameProbe(window); }
+
+}  // namespace renvik::bench
