@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc.h"
@@ -157,13 +158,18 @@ void BM_TypeInputsOnly(benchmark::State& state) {
     TypeInputs(fields, kCases[0]);
     benchmark::DoNotOptimize(fields);
   }
+  // The CSV report wants the same counters in every row.
+  state.counters["boxes"] = 0;
 }
 BENCHMARK(BM_TypeInputsOnly);
 
 const bool kRegistered = [] {
   for (const Case& c : kCases) {
-    benchmark::RegisterBenchmark((std::string("BM_Calculate/") + c.name).c_str(),
-                                 [&c](benchmark::State& state) { BM_Calculate(state, c); });
+    benchmark::internal::Benchmark* registered =
+        benchmark::RegisterBenchmark((std::string("BM_Calculate/") + c.name).c_str(),
+                                     [&c](benchmark::State& state) { BM_Calculate(state, c); });
+    // Thousands of passes of the riser loop: microseconds read better.
+    if (std::string_view(c.name) == "WorstLoop") registered->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -60,7 +59,10 @@ class FirstFrameProbe : public QObject {
       QTimer::singleShot(0, this, [] {
         WaitForDisplayServer();
         WriteStamp(MonotonicNanoseconds());
-        QCoreApplication::quit();
+        // Ends here, without tearing down: Qt's teardown does work of its own
+        // (for a bare window it even loads fontconfig), which would count in
+        // the peak RSS although it comes after the frame.
+        _exit(0);
       });
     }
     return QObject::eventFilter(watched, event);
