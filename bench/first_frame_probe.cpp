@@ -1,5 +1,6 @@
 #include "first_frame_probe.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -31,6 +32,26 @@ void WaitForDisplayServer() {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// Copies /proc/self/smaps to the file RENVIK_PROBE_SMAPS names, if any: the
+// start runner breaks the memory at the frame down by mapping from it.
+void CopyMemoryMap() {
+  const char* target = std::getenv("RENVIK_PROBE_SMAPS");
+  if (target == nullptr) return;
+  const int in = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+  const int out = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  char buffer[65536];
+  ssize_t got = 0;
+  while (in >= 0 && out >= 0 && (got = read(in, buffer, sizeof buffer)) > 0) {
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t written = write(out, buffer + done, static_cast<std::size_t>(got - done));
+      if (written <= 0) break;
+      done += written;
+    }
+  }
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
+}
+
 void WriteStamp(long long nanoseconds) {
   char text[32];
   auto [end, error] = std::to_chars(text, text + sizeof text - 1, nanoseconds);
@@ -59,6 +80,7 @@ class FirstFrameProbe : public QObject {
       QTimer::singleShot(0, this, [] {
         WaitForDisplayServer();
         WriteStamp(MonotonicNanoseconds());
+        CopyMemoryMap();
         // Ends here, without tearing down: Qt's teardown does work of its own
         // (for a bare window it even loads fontconfig), which would count in
         // the peak RSS although it comes after the frame.

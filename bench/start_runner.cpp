@@ -3,9 +3,9 @@
 // the peak resident set size the kernel reports through wait4(). Runs the
 // programs in turn, so drift on the machine touches each alike, and writes
 // a Markdown table of min, median and max per program and of the ratios of
-// each program to the first one.
+// each program to each one named before it.
 //   start_runner RUNS WARM-UP NAME=PROGRAM NAME=PROGRAM ...
-// The first NAME=PROGRAM is the yardstick. Raw samples go to standard error.
+// Raw samples go to standard error.
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -16,9 +16,12 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +70,8 @@ std::optional<long long> ReadInteger(std::string_view text) {
 }
 
 // One start of the program; nothing on failure, with the reason on stderr.
-std::optional<Sample> RunOnce(const Program& program) {
+// With a memoryMap path, the program copies its smaps there at the frame.
+std::optional<Sample> RunOnce(const Program& program, const char* memoryMap = nullptr) {
   int channel[2];
   if (pipe(channel) != 0) {
     std::cerr << "pipe: " << std::strerror(errno) << '\n';
@@ -83,6 +87,7 @@ std::optional<Sample> RunOnce(const Program& program) {
     dup2(channel[1], STDOUT_FILENO);
     close(channel[0]);
     close(channel[1]);
+    if (memoryMap != nullptr) setenv("RENVIK_PROBE_SMAPS", memoryMap, 1);
     char* const argv[] = {const_cast<char*>(program.path.c_str()), nullptr};
     execv(program.path.c_str(), argv);
     _exit(127);
@@ -150,12 +155,64 @@ std::string Row(const std::string& label, const Spread& spread, int places,
          Text(spread.median, places) + unit + " | " + Text(spread.max, places) + unit + " |\n";
 }
 
-// Ratios of run i of a program to run i of the yardstick: the two ran
-// back to back, so each pair saw the same state of the machine.
+// Ratios of run i of a program to run i of another: the two ran close
+// together, so each pair saw the same state of the machine.
 std::vector<double> PairedRatios(const std::vector<double>& of, const std::vector<double>& to) {
   std::vector<double> ratios;
   for (std::size_t i = 0; i < of.size() && i < to.size(); ++i) ratios.push_back(of[i] / to[i]);
   return ratios;
+}
+
+// Where the memory of a process lies, from its smaps: resident KiB per group of mappings.
+const char* const kGroupNames[] = {
+    "Qt libraries", "Qt plugins",        "font and text libraries",   "other shared libraries",
+    "font files",   "fontconfig caches", "heap and anonymous memory", "everything else"};
+constexpr std::size_t kGroupCount = std::size(kGroupNames);
+
+std::size_t GroupOf(std::string_view path) {
+  const auto has = [path](std::string_view part) {
+    return path.find(part) != std::string_view::npos;
+  };
+  if (has("/qt6/plugins/")) return 1;
+  if (has("/libQt6")) return 0;
+  if (has("libharfbuzz") || has("libfreetype") || has("libfontconfig") || has("libexpat") ||
+      has("libpng") || has("libgraphite") || has("libbrotli"))
+    return 2;
+  if (has(".so")) return 3;
+  if (has(".ttf") || has(".otf") || has(".pfb") || has(".pcf")) return 4;
+  if (has("fontconfig") && has(".cache-")) return 5;
+  if (path.empty() || path == "[heap]") return 6;
+  return 7;
+}
+
+// Resident KiB per group; empty when the map cannot be read.
+std::vector<long long> ReadMemoryMap(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) return {};
+  std::vector<long long> kib(kGroupCount, 0);
+  std::size_t group = kGroupCount - 1;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string_view text = line;
+    if (text.rfind("Rss:", 0) == 0) {
+      std::string_view number = text.substr(4);
+      while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+      long long value = 0;
+      std::from_chars(number.data(), number.data() + number.size(), value);
+      kib[group] += value;
+      continue;
+    }
+    // A mapping's header: address range, perms, offset, device, inode, then the path, if any.
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos || dash == 0 || text.find(':') < dash) continue;
+    std::size_t at = 0;
+    for (int field = 0; field < 5 && at != std::string_view::npos; ++field) {
+      at = text.find(' ', at);
+      if (at != std::string_view::npos) at = text.find_first_not_of(' ', at);
+    }
+    group = GroupOf(at == std::string_view::npos ? std::string_view() : text.substr(at));
+  }
+  return kib;
 }
 
 int Usage() {
@@ -202,15 +259,48 @@ int main(int argc, char* argv[]) {
     table += Row(program.name + ": start to first frame", SpreadOf(program.milliseconds), 1, " ms");
     table += Row(program.name + ": peak RSS", SpreadOf(program.peakMiB), 1, " MiB");
   }
-  const Program& yardstick = programs.front();
+  // Each program against each one named before it.
   for (std::size_t i = 1; i < programs.size(); ++i) {
     const Program& program = programs[i];
-    const std::string ratio = program.name + " / " + yardstick.name;
-    table += Row(ratio + ": time",
-                 SpreadOf(PairedRatios(program.milliseconds, yardstick.milliseconds)), 2, "");
-    table += Row(ratio + ": peak RSS", SpreadOf(PairedRatios(program.peakMiB, yardstick.peakMiB)),
-                 2, "");
+    for (std::size_t j = 0; j < i; ++j) {
+      const Program& yardstick = programs[j];
+      const std::string ratio = program.name + " / " + yardstick.name;
+      table += Row(ratio + ": time",
+                   SpreadOf(PairedRatios(program.milliseconds, yardstick.milliseconds)), 2, "");
+      table += Row(ratio + ": peak RSS", SpreadOf(PairedRatios(program.peakMiB, yardstick.peakMiB)),
+                   2, "");
+    }
   }
+
+  // One more start of each, copying its memory map at the frame.
+  std::vector<std::vector<long long>> maps;
+  const std::string mapFile = "/tmp/renvik_start_runner_smaps." + Text(getpid());
+  for (const Program& program : programs) {
+    if (!RunOnce(program, mapFile.c_str())) return 1;
+    maps.push_back(ReadMemoryMap(mapFile));
+    unlink(mapFile.c_str());
+    if (maps.back().empty()) {
+      std::cerr << program.name << ": no memory map\n";
+      return 1;
+    }
+  }
+  table += "\n| resident at the first frame (MiB) |";
+  for (const Program& program : programs) table += " " + program.name + " |";
+  table += "\n|---|";
+  for (std::size_t i = 0; i < programs.size(); ++i) table += "---:|";
+  table += "\n";
+  std::vector<long long> totals(programs.size(), 0);
+  for (std::size_t group = 0; group < kGroupCount; ++group) {
+    table += std::string("| ") + kGroupNames[group] + " |";
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      table += " " + Text(static_cast<double>(maps[i][group]) / 1024.0, 1) + " |";
+      totals[i] += maps[i][group];
+    }
+    table += "\n";
+  }
+  table += "| total |";
+  for (long long total : totals) table += " " + Text(static_cast<double>(total) / 1024.0, 1) + " |";
+  table += "\n";
   std::cout << table;
   return 0;
 }

@@ -27,7 +27,7 @@ build_type=RelWithDebInfo
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$build_type -DRENVIK_BUILD_BENCH=ON \
   -DRENVIK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" \
-  --target renvik_calc_bench renvik_start renvik_bare_start renvik_start_runner
+  --target renvik_calc_bench renvik_start renvik_bare_start renvik_label_start renvik_start_runner
 
 work=$(mktemp -d)
 xvfb=""
@@ -56,10 +56,11 @@ export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 
 echo "Starting each program $runs times ..."
 "$build/bench/renvik_start_runner" "$runs" "$warm_up" bare="$build/bench/renvik_bare_start" \
-  renvik="$build/bench/renvik_start" >"$work/start.md" 2>"$work/start.log"
+  label="$build/bench/renvik_label_start" renvik="$build/bench/renvik_start" \
+  >"$work/start.md" 2>"$work/start.log"
 
 echo "Counting the instructions of a start ..."
-for program in renvik_start renvik_bare_start; do
+for program in renvik_start renvik_label_start renvik_bare_start; do
   valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$build/bench/$program" \
     >/dev/null 2>"$work/$program.valgrind.log"
   callgrind_annotate --inclusive=yes --auto=no --threshold=100 "$work/$program.cg" \
@@ -73,7 +74,7 @@ ir() {
     END { if (!found) print "-" }' "$work/$1.ir"
 }
 ir_row() {  # label, function name
-  echo "| $1 | $(ir renvik_start "$2") | $(ir renvik_bare_start "$2") |"
+  echo "| $1 | $(ir renvik_start "$2") | $(ir renvik_label_start "$2") | $(ir renvik_bare_start "$2") |"
 }
 
 # Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
@@ -113,22 +114,24 @@ cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
   echo
   echo "## The computation"
   echo
-  echo "\`bench/calc_bench.cpp\` presses Calculate (\`renvik::cmdCalculate_Click\`) on an"
-  echo "in-memory field model of ten strings. Every iteration first types the"
-  echo "case's four inputs and the stair type again and empties the results, so"
-  echo "each iteration does the same work; \`BM_TypeInputsOnly\` is that typing on"
-  echo "its own. Message boxes are answered at once (or, in the \`FailingMessageBox\`"
-  echo "cases, the box throws, as a box that cannot be shown would). Before timing,"
-  echo "each case checks that it still shows the boxes it is named for."
-  echo "Median of 10 repetitions (\`--benchmark_repetitions=10\`); CPU frequency"
-  echo "scaling and other load are not controlled."
-  echo
+  cat <<EOF
+\`bench/calc_bench.cpp\` presses Calculate (\`renvik::cmdCalculate_Click\`) on an
+in-memory field model of ten strings. Every iteration first types the case's
+four inputs and the stair type again and empties the results, so each
+iteration does the same work; \`BM_TypeInputsOnly\` is that typing on its own.
+Message boxes are answered at once (in the \`FailingMessageBox\` cases the box
+throws, as one that cannot be shown would). Before timing, each case checks
+that it still shows the boxes it is named for. The figure is the median of 10
+repetitions (\`--benchmark_repetitions=10\`) of the time per press; CPU
+frequency scaling and other load on the machine are not controlled.
+
+EOF
   echo "| case | inputs (type, Total Rise, Total Run, Max Rise, Tread Thick.) | boxes |"
   echo "|---|---|---|"
   echo "| StartInputs | Residential 108, 132, 8, 1.125 | none |"
   echo "| Commercial | Commercial 108, 165, 7, 1.125 | none |"
   echo "| InvalidEntry/TotalRiseNotANumber | Total Rise \"abc\": fails at the first read | Invalid Entry |"
-  echo "| InvalidEntry/TotalRiseZero | Total Rise 0: fails at the first division | Invalid Entry |"
+  echo "| InvalidEntry/TotalRiseZero | Total Rise 0: no whole riser, a division by zero | Invalid Entry |"
   echo "| InvalidEntry/TreadThickOverflow | Tread Thick. 1e999: fails at the last step | Invalid Entry |"
   echo "| MaxRiseBelow4 | Max Rise 3: re-set to 7 | Code Violation |"
   echo "| RunMinimum | Total Run 100: proposes 117 | Code Violation |"
@@ -142,24 +145,33 @@ cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
   echo
   echo "## Start and memory"
   echo
-  echo "\`bench/renvik_start.cpp\` is \`app/main.cpp\` step for step (QApplication,"
-  echo "\`PrepareApplication\`, \`frmRenvik\`, \`Form_Load\`, \`ShowCentred\`, \`exec\`)"
-  echo "with a probe (\`bench/first_frame_probe.cpp\`) on the window: at the"
-  echo "window's first Paint event it posts a zero timer, which runs once every"
-  echo "child has painted and the backing store has been flushed; it then makes"
-  echo "one round trip to the X server, so the server has taken the frame, writes"
-  echo "CLOCK_MONOTONIC to a pipe and ends the process with \`_exit\`."
-  echo "\`bench/bare_start.cpp\` is the yardstick: a QApplication and a plain"
-  echo "QWidget of the window's size (529 x 407), shown, with the same probe."
-  echo "\`bench/start_runner.cpp\` reads CLOCK_MONOTONIC, forks and execs a program,"
-  echo "and takes the peak RSS from \`wait4()\` (\`ru_maxrss\`). It runs the two in"
-  echo "turn, $warm_up warm-up starts each (not counted: they fill the page and font"
-  echo "caches), then $runs counted starts each. A ratio is taken per pair of"
-  echo "back-to-back starts. The peak RSS is that of the process up to its first"
-  echo "frame: ending at the frame keeps Qt's teardown out of it (a bare window's"
-  echo "teardown even initialises fontconfig, which it never needed before)."
-  echo "No D-Bus session bus runs on this display, so both programs also try to"
-  echo "autolaunch one, as Qt does on any desktop without a bus."
+  cat <<EOF
+\`bench/renvik_start.cpp\` is \`app/main.cpp\` step for step (QApplication,
+\`PrepareApplication\`, \`frmRenvik\`, \`Form_Load\`, \`ShowCentred\`, \`exec\`)
+with a probe (\`bench/first_frame_probe.cpp\`) on the window: at the window's
+first Paint event it posts a zero timer, which runs once every child has
+painted and the backing store has been flushed; it then makes one round trip
+to the X server, so the server has taken the frame, writes CLOCK_MONOTONIC
+to a pipe and ends the process with \`_exit\`. The shipped program carries no
+such hook. The yardsticks, with the same probe: \`bench/bare_start.cpp\`
+("bare"), a QApplication and a plain QWidget of the window's size
+(529 x 407), shown; and \`bench/label_start.cpp\` ("label"), that window with
+one QLabel in the default font, to show what showing any text at all costs.
+
+\`bench/start_runner.cpp\` reads CLOCK_MONOTONIC, forks and execs a program,
+and takes the peak RSS from \`wait4()\` (\`ru_maxrss\`). It starts the
+programs in turn, $warm_up rounds of warm-up starts (not counted: they fill
+the page and font caches), then $runs counted rounds. A ratio is taken per
+round, from the two programs' starts in that round, and the table gives the
+min, median and max of those per-round ratios. The peak RSS is the process's
+up to its first frame: ending at the frame keeps Qt's teardown out of it (a
+bare window's teardown even initialises fontconfig, which it never needed
+before). No D-Bus session bus runs on this display, so every program also
+tries to autolaunch one, as Qt does on any desktop without a bus.
+
+The second table is one more start of each program, which copies its
+\`/proc/self/smaps\` at the frame: resident memory by what is mapped.
+EOF
   echo
   cat "$work/start.md"
   echo
@@ -169,29 +181,59 @@ cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
   echo "inclusive counts; a row includes the rows indented under it, and a"
   echo "function's count includes everything it calls, so rows overlap)."
   echo
-  echo "| piece | renvik | bare window |"
-  echo "|---|---:|---:|"
+  echo "| piece | renvik | label | bare |"
+  echo "|---|---:|---:|---:|"
   ir_row "whole process" "PROGRAM TOTALS"
   ir_row "loading and linking the shared libraries" "_dl_start "
   ir_row "static initialisation" "_dl_init "
   ir_row "QApplication (xcb platform plugin, input context)" "QApplication::QApplication("
   ir_row "\`PrepareApplication\` (the Fusion-based style)" "renvik::PrepareApplication("
   ir_row "building the 29 controls" "renvik::frmRenvik::buildControls()"
-  ir_row "&nbsp;&nbsp;of which the first text layout, reading the font configuration" "QFontconfigDatabase::populateFontDatabase()"
-  ir_row "&nbsp;&nbsp;&nbsp;&nbsp;of which parsing /etc/fonts" "FcInitLoadConfigAndFonts"
+  ir_row "showing the window (polish, native window)" "QWidget::show()"
+  ir_row "reading the font configuration, at the first text layout (renvik: in the first text box; label: in show)" "QFontconfigDatabase::populateFontDatabase()"
+  ir_row "&nbsp;&nbsp;of which parsing /etc/fonts" "FcInitLoadConfigAndFonts"
   ir_row "opening the font faces and sizes (all of them)" "QFontconfigDatabase::fontEngine("
   ir_row "fallback-font look-ups" "QFontconfigDatabase::fallbacksForFamily("
   ir_row "text shaping (HarfBuzz)" "QTextEngine::shapeTextWithHarfbuzzNG"
-  ir_row "showing the window (polish, native window)" "QWidget::show()"
+  ir_row "laying out the fraction list's items" "QListView::doItemsLayout("
   ir_row "painting the first frame" "QWidgetRepaintManager::sync("
   ir_row "&nbsp;&nbsp;the stair diagram" "renvik::StairDiagram::paintEvent("
   ir_row "&nbsp;&nbsp;the three group boxes" "QGroupBox::paintEvent("
   ir_row "&nbsp;&nbsp;&nbsp;&nbsp;of which the style's frame image, image plugins" "QPixmap::load("
-  ir_row "&nbsp;&nbsp;the fraction list: layout" "QListView::doItemsLayout("
   ir_row "&nbsp;&nbsp;the fraction list: painting" "QListView::paintEvent("
   ir_row "&nbsp;&nbsp;the labels" "QLabel::paintEvent("
   ir_row "&nbsp;&nbsp;the text boxes" "QLineEdit::paintEvent("
   ir_row "loading plugins (platform, input context, image formats)" "QFactoryLoader::instance("
+  cat <<'EOF'
+
+### Where the difference comes from
+
+- **Text at all.** The bare window draws no text, so before its frame it never
+  reads the font configuration (fontconfig parses every file under
+  `/etc/fonts` and maps its caches) nor loads FreeType and HarfBuzz. The label
+  window does, and that alone accounts for a large part of Renvik's extra time and
+  memory; compare the three columns.
+- **Renvik's fonts.** Liberation Sans 7.8 pt regular and bold and Liberation
+  Mono for the controls, and two unhinted pixel sizes for the diagram's
+  letters, each a font engine of its own (fontconfig substitution and
+  matching each time), plus the desktop's default sans (DejaVu Sans), which
+  Qt loads when a text box lays out its (empty) text during construction,
+  before the box has its own font. The look depends on every one of them.
+- **Drawing.** Shaping and rasterising the texts of 29 controls, the
+  antialiased vector diagram, the fraction list's item layout, and the
+  Fusion style's group-box frame, which Fusion reads from a PNG resource;
+  reading that image makes Qt probe every installed image-format plugin
+  (gif, ico, jpeg, and so libjpeg), which no public setting avoids.
+- **Not the style or the table.** Creating the Fusion-based style and
+  building the widgets from the control table cost little beside the first
+  text layout, which happens to fall inside the first text box's constructor.
+
+Cut: the text boxes used to receive their start text in the constructor,
+which laid it out in the application font and then again in the box's own;
+they now get it once they have their font. Nothing else was worth cutting
+without changing what the window looks like: the rest is fontconfig, font
+engines and drawing that the look needs.
+EOF
 } >"$out"
 
 echo "Wrote $out"
