@@ -10,17 +10,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 namespace renvik::bench {
 
 namespace {
 
+// steady_clock is CLOCK_MONOTONIC on Linux: one clock for every process.
 long long MonotonicNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // On X11 the frame counts once the server has taken it: one round trip
