@@ -44,56 +44,38 @@ struct Case {
   const char* maxRise;
   const char* treadThick;
   Boxes boxes;
-  // The titles the press must show, so a case cannot drift onto another road.
+  // The titles the press must show and one field it must leave so, so that
+  // a case cannot drift onto another road unnoticed.
   std::vector<std::string> titles;
+  FieldId checked;
+  const char* checkedText;
 };
 
 const std::string kInvalid = "ERROR: Invalid Entry!";
 const std::string kCode = "Code Violation!";
 const std::string kDesign = "Design Violation!";
+constexpr bool R = true;   // Residential
+constexpr bool C = false;  // Commercial
+constexpr Boxes OK = Boxes::Answered;
+constexpr Boxes Fail = Boxes::Failing;
 
+// clang-format off
 const Case kCases[] = {
-    {"StartInputs", true, "108", "132", "8", "1.125", Boxes::Answered, {}},
-    {"Commercial", false, "108", "165", "7", "1.125", Boxes::Answered, {}},
-    {"InvalidEntry/TotalRiseNotANumber",
-     true,
-     "abc",
-     "132",
-     "8",
-     "1.125",
-     Boxes::Answered,
-     {kInvalid}},
-    {"InvalidEntry/TotalRiseZero", true, "0", "132", "8", "1.125", Boxes::Answered, {kInvalid}},
-    {"InvalidEntry/TreadThickOverflow",
-     true,
-     "108",
-     "132",
-     "8",
-     "1e999",
-     Boxes::Answered,
-     {kInvalid}},
-    {"MaxRiseBelow4", true, "108", "132", "3", "1.125", Boxes::Answered, {kCode}},
-    {"RunMinimum", true, "108", "100", "8", "1.125", Boxes::Answered, {kCode}},
-    {"Design", true, "108", "150", "8", "1.125", Boxes::Answered, {kDesign}},
-    {"DesignThenInvalidEntry",
-     true,
-     "108",
-     "150",
-     "8",
-     "1e999",
-     Boxes::Answered,
-     {kDesign, kInvalid}},
-    {"FailingMessageBox/Design", true, "108", "150", "8", "1.125", Boxes::Failing, {kDesign}},
-    {"FailingMessageBox/InvalidEntry",
-     true,
-     "abc",
-     "132",
-     "8",
-     "1.125",
-     Boxes::Failing,
-     {kInvalid}},
-    {"WorstLoop", true, "262000", "132", "4", "1.125", Boxes::Answered, {kInvalid}},
+  // name                               type rise      run    max  tread    boxes titles              checked field         text
+  {"StartInputs",                       R,   "108",    "132", "8", "1.125", OK,   {},                 FieldId::txtRise,      "7.71"},
+  {"Commercial",                        C,   "108",    "165", "7", "1.125", OK,   {},                 FieldId::txtRise,      "6.75"},
+  {"InvalidEntry/TotalRiseNotANumber",  R,   "abc",    "132", "8", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
+  {"InvalidEntry/TotalRiseZero",        R,   "0",      "132", "8", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
+  {"InvalidEntry/TreadThickOverflow",   R,   "108",    "132", "8", "1e999", OK,   {kInvalid},         FieldId::txtRise,      ""},
+  {"MaxRiseBelow4",                     R,   "108",    "132", "3", "1.125", OK,   {kCode},            FieldId::txtMaxRise,   "7"},
+  {"RunMinimum",                        R,   "108",    "100", "8", "1.125", OK,   {kCode},            FieldId::txtTotalRun,  "117"},
+  {"Design",                            R,   "108",    "150", "8", "1.125", OK,   {kDesign},          FieldId::txtTotalRun,  "130"},
+  {"DesignThenInvalidEntry",            R,   "108",    "150", "8", "1e999", OK,   {kDesign, kInvalid}, FieldId::txtTotalRun, "130"},
+  {"FailingMessageBox/Design",          R,   "108",    "150", "8", "1.125", Fail, {kDesign},          FieldId::txtTotalRun,  "150"},
+  {"FailingMessageBox/InvalidEntry",    R,   "abc",    "132", "8", "1.125", Fail, {kInvalid},         FieldId::txtTotalRise, "abc"},
+  {"WorstLoop",                         R,   "262000", "132", "4", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
 };
+// clang-format on
 
 void TypeInputs(BenchFields& fields, const Case& c) {
   fields.setIsResidential(c.residential);
@@ -129,7 +111,7 @@ bool TakesItsRoad(const Case& c) {
     if (c.boxes == Boxes::Failing) throw std::runtime_error("no display");
   };
   renvik::cmdCalculate_Click(fields, record);
-  return titles == c.titles;
+  return titles == c.titles && fields.text(c.checked) == c.checkedText;
 }
 
 void BM_Calculate(benchmark::State& state, const Case& c) {

@@ -32,7 +32,7 @@ cmake --build "$build" --parallel "$(nproc)" \
 work=$(mktemp -d)
 xvfb=""
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -52,7 +52,8 @@ done
   echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
   exit 1
 }
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb
 
 echo "Starting each program $runs times ..."
 "$build/bench/renvik_start_runner" "$runs" "$warm_up" bare="$build/bench/renvik_bare_start" \
@@ -216,9 +217,11 @@ EOF
 - **Renvik's fonts.** Liberation Sans 7.8 pt regular and bold and Liberation
   Mono for the controls, and two unhinted pixel sizes for the diagram's
   letters, each a font engine of its own (fontconfig substitution and
-  matching each time), plus the desktop's default sans (DejaVu Sans), which
-  Qt loads when a text box lays out its (empty) text during construction,
-  before the box has its own font. The look depends on every one of them.
+  matching each time). On top of them comes the application's default font,
+  "Sans Serif", which takes a fallback search to become DejaVu Sans: the
+  label window needs it for its text, Renvik only because a text box lays
+  out its (empty) text while it is constructed, before it has its own font,
+  which no public setting avoids. The look depends on each of the others.
 - **Drawing.** Shaping and rasterising the texts of 29 controls, the
   antialiased vector diagram, the fraction list's item layout, and the
   Fusion style's group-box frame, which Fusion reads from a PNG resource;
