@@ -58,7 +58,10 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       return picture;
     }
     case ControlKind::TextBox: {
-      auto* box = new QLineEdit(caption, parent);
+      // The text goes in once the box has its font: given to the constructor,
+      // it is laid out in the application's font first, for nothing.
+      auto* box = new QLineEdit(parent);
+      box->setText(caption);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
       box->setReadOnly(entry.readOnly);

@@ -1,0 +1,17 @@
+// The yardstick for Renvik's start: a plain Qt window of the same size,
+// shown and timed to its first frame the same way.
+#include <QApplication>
+#include <QWidget>
+
+#include "control_layout.h"
+#include "first_frame_probe.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QWidget window;
+  window.setFixedSize(renvik::TwipsToPixels(renvik::kClientWidthTwips),
+                      renvik::TwipsToPixels(renvik::kClientHeightTwips));
+  renvik::bench::WatchFirstFrame(window);
+  window.show();
+  return QApplication::exec();
+}
