@@ -146,7 +146,7 @@ TEST_F(WindowTest, DesktopIdAndIcon) {
   const QIcon icon = m_window->windowIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();
-  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+  for (int side : {16, 24, 32, 48, 64, 128}) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
     const QImage image = icon.pixmap(QSize(side, side)).toImage();
     EXPECT_EQ(image.size(), QSize(side, side)) << side;

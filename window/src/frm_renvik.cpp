@@ -34,11 +34,13 @@ QString ToQString(std::string_view text) {
 }
 
 // The icon in each size rendered at build time; the window manager picks.
+// Up to 128 px, for a 64 px task switcher at scale 2: every size is decoded
+// and sent to the X server at start, and the 256 px one would cost three
+// times the others together. Menus and launchers use the installed SVG.
 QIcon WindowIcon() {
   static constexpr const char* kSizes[] = {":/renvik/icons/16.png", ":/renvik/icons/24.png",
                                            ":/renvik/icons/32.png", ":/renvik/icons/48.png",
-                                           ":/renvik/icons/64.png", ":/renvik/icons/128.png",
-                                           ":/renvik/icons/256.png"};
+                                           ":/renvik/icons/64.png", ":/renvik/icons/128.png"};
   QIcon icon;
   for (const char* path : kSizes) icon.addFile(QString::fromLatin1(path));
   return icon;
