@@ -23,8 +23,8 @@ namespace {
 
 using renvik::test::MemoryFields;
 
-// Enough clicks to reach what one press leaves behind for the next; a press
-// of the longest riser loop costs about a millisecond, so a few are plenty.
+// Enough clicks to reach what one press leaves behind for the next, and few
+// enough that an input of the longest riser loop stays under a millisecond.
 constexpr std::size_t kMostClicks = 8;
 
 [[noreturn]] void Fail(std::string_view input, const std::vector<std::string>& broken) {
