@@ -109,7 +109,7 @@ inline CheckedPress CheckPress(MemoryFields& fields) {
       offered = offered || (text.size() >= ending.size() &&
                             text.compare(text.size() - ending.size(), ending.size(), ending) == 0);
     }
-    if (!offered) broken.push_back("no box offered the new Total Run " + proposal);
+    if (!offered) broken.push_back("no box offered the new " + Quoted(F::txtTotalRun, proposal));
   }
 
   // A result the press wrote is empty or in its display form; one it did not
