@@ -5,9 +5,9 @@
 //
 // The first part is the stair type the window starts with ('C' Commercial,
 // anything else Residential); the next ten are the field texts in FieldId
-// order; the last holds the clicks, a byte each: 'r' Residential, 'c'
-// Commercial, any other byte Calculate. Missing parts are empty; no clicks
-// means one press of Calculate.
+// order; the twelfth holds the clicks, a byte each: 'r' Residential, 'c'
+// Commercial, any other byte Calculate, the first eight used. Missing parts
+// are empty, parts after the twelfth are ignored; no clicks means one press.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
