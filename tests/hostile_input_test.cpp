@@ -4,70 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 
 #include "memory_fields.h"
 #include "numeric_text.h"
+#include "press_invariants.h"
 
 namespace renvik::test {
 namespace {
 
 using F = FieldId;
 
-bool IsDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// "#0.0#": digits, a point, one or two digits, maybe a leading minus.
-bool IsTwoPlaceForm(std::string_view s) {
-  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-  const std::size_t point = s.find('.');
-  if (point == std::string_view::npos) return false;
-  const std::string_view fraction = s.substr(point + 1);
-  return IsDigits(s.substr(0, point)) && IsDigits(fraction) && fraction.size() <= 2;
-}
-
-bool IsWholeForm(std::string_view s) {
-  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-  return IsDigits(s);
-}
-
-// Checks one press from `fields` against the invariants; returns the titles.
+// One press, every broken rule a test failure; returns the titles of the boxes.
 std::vector<std::string> PressAndCheck(MemoryFields& fields) {
-  const FieldTexts before = fields.texts();
-  const bool wasResidential = fields.IsResidential();
-  MessageRecorder recorder(fields);
-  EXPECT_NO_THROW(cmdCalculate_Click(fields, recorder.callback()));
-
-  static const std::set<std::string> kTitles = {"Code Violation!", "Design Violation!",
-                                                "ERROR: Invalid Entry!"};
-  const std::vector<std::string> titles = recorder.titles();
-  EXPECT_LE(titles.size(), 2u);
-  for (const std::string& title : titles) EXPECT_EQ(kTitles.count(title), 1u) << title;
-
-  EXPECT_EQ(fields.IsResidential(), wasResidential);
-  EXPECT_EQ(fields[F::txtTotalRise], before[Index(F::txtTotalRise)]);
-  EXPECT_EQ(fields[F::txtTreadThick], before[Index(F::txtTreadThick)]);
-  if (fields[F::txtMaxRise] != before[Index(F::txtMaxRise)]) {
-    EXPECT_EQ(fields[F::txtMaxRise], "7");
-    EXPECT_EQ(titles, std::vector<std::string>{"Code Violation!"});
-  }
-  if (fields[F::txtTotalRun] != before[Index(F::txtTotalRun)]) {
-    // Only a proposal replaces Total Run, and a proposal is a whole, positive number.
-    EXPECT_FALSE(titles.empty());
-    EXPECT_TRUE(IsDigits(fields[F::txtTotalRun])) << fields[F::txtTotalRun];
-  }
-
-  // A result the press wrote is empty or in its display form; one it did not
-  // write (the Max Rise box leaves four of them) is as it was.
-  for (F id : {F::txtRise, F::txtRun, F::txtE, F::txtF, F::txtNoRisers, F::txtNoTreads}) {
-    const std::string& shown = fields[id];
-    const bool twoPlaces = id != F::txtNoRisers && id != F::txtNoTreads;
-    const bool inForm = twoPlaces ? IsTwoPlaceForm(shown) : IsWholeForm(shown);
-    EXPECT_TRUE(shown.empty() || inForm || shown == before[Index(id)])
-        << FieldName(id) << " '" << shown << "'";
-  }
-  return titles;
+  const CheckedPress press = CheckPress(fields);
+  for (const std::string& broken : press.broken) ADD_FAILURE() << broken;
+  return press.titles;
 }
 
 std::vector<std::string> HostileTexts() {
@@ -146,6 +97,25 @@ TEST(HostileInputTest, AnyTextInAnyField) {
         if (!residential) optCommercial_Click(fields);
         fields.set(id, text);
         PressAndCheck(fields);
+      }
+    }
+  }
+}
+
+// Choosing a stair type sets the type and its Max Rise and nothing else,
+// whatever the fields hold.
+TEST(HostileInputTest, ChoosingATypeOverAnyText) {
+  const std::vector<std::string> texts = HostileTexts();
+  for (bool residential : {true, false}) {
+    for (FieldId id : kAllFields) {
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::Message() << FieldName(id) << " = '" << text.substr(0, 40) << "' ("
+                                        << text.size() << " bytes)");
+        MemoryFields fields = MemoryFields::AtStart();
+        fields.set(id, text);
+        for (const std::string& broken : CheckTypeSelection(fields, residential)) {
+          ADD_FAILURE() << broken;
+        }
       }
     }
   }
