@@ -10,12 +10,14 @@
 #  - desktop-file-utils, appstream: validate the installed desktop files.
 #  - dpkg-dev, file: the .deb package and its shared-library dependencies.
 #  - libbenchmark-dev: the benchmarks.
-#  - clang, libclang-rt-14-dev: the sanitizer build and the fuzz target.
+#  - clang, libclang-rt-14-dev: the sanitizer build and the fuzz target;
+#    llvm: llvm-symbolizer, which names the frames of a sanitizer report, so
+#    that reports can be read and suppressions can match them.
 # shellcheck disable=SC2034
 renvik_packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins
   fonts-liberation2 fonts-dejavu-core xvfb xdotool libxcb1-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  libbenchmark-dev clang libclang-rt-14-dev)
+  libbenchmark-dev clang libclang-rt-14-dev llvm)
 
 # Installs the Debian 12 packages given that are not installed yet, through
 # sudo when not root.
