@@ -231,11 +231,19 @@ EOF
   building the widgets from the control table cost little beside the first
   text layout, which happens to fall inside the first text box's constructor.
 
-Cut: the text boxes used to receive their start text in the constructor,
-which laid it out in the application font and then again in the box's own;
-they now get it once they have their font. Nothing else was worth cutting
-without changing what the window looks like: the rest is fontconfig, font
-engines and drawing that the look needs.
+Cuts:
+
+- The text boxes used to receive their start text in the constructor, which
+  laid it out in the application font and then again in the box's own; they
+  now get it once they have their font (1.8 million instructions).
+- The window icon is built into the program as PNG images, so no SVG plugin
+  loads, and only up to 128 px: the X11 platform decodes every size at start
+  to hand it to the window manager, and a 256 px image cost 5.9 million
+  instructions, more than all the other sizes together. Menus and launchers
+  take the installed SVG.
+
+Nothing else was worth cutting without changing what the window looks like:
+the rest is fontconfig, font engines and drawing that the look needs.
 EOF
 } >"$out"
 
