@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .deb with CPack, unpacks it into a temporary root and starts the
-# unpacked program: offscreen, and on an X display of its own, where its
-# window must appear and close as in the smoke test.
+# Builds the .deb with CPack, checks its dependencies and contents, unpacks it
+# into a temporary root and runs the smoke test on the unpacked program:
+# offscreen, and on an X display of its own.
 #   deb_test.sh <build dir> <smoke_test.sh> <renvik_x11_close>
 set -euo pipefail
 build=$1
@@ -9,15 +9,9 @@ smoke_test=$2
 close_window=$3
 
 work=$(mktemp -d)
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2
-  [ -s "$work/renvik.log" ] && sed 's/^/renvik: /' "$work/renvik.log" >&2
   exit 1
 }
 
@@ -49,18 +43,5 @@ done
 # A packaged program must not look for libraries in the build tree.
 if readelf -d "$renvik" | grep -Eq 'RPATH|RUNPATH'; then fail "the packaged program has a run path"; fi
 
-# Offscreen: it starts, finds its libraries and plugins, says nothing and stays
-# up until told to end. A runtime directory of its own keeps Qt from warning
-# about a missing one.
-mkdir -m 700 "$work/runtime"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime "$renvik" >"$work/renvik.log" 2>&1 &
-app=$!
-sleep 2
-kill -0 "$app" 2>/dev/null || fail "the unpacked program ended by itself under offscreen"
-[ -s "$work/renvik.log" ] && fail "the unpacked program printed something under offscreen"
-kill "$app"
-wait "$app" 2>/dev/null || true
-app=""
-echo "offscreen: the unpacked program started and ran until ended"
-
+# The smoke test's checks, on the unpacked program: offscreen, then on X11.
 bash "$smoke_test" "$renvik" "$close_window"

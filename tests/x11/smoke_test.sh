@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Starts the built program on an X display of its own (Xvfb), checks that a
-# window titled "Renvik" of the fixed size appears where it should, closes it
-# as the close box does, and checks that the program ends with status 0.
-# Once on a 1024x768 screen, where the window is centred, and once on a
-# 480x360 screen, smaller than the window, where its top-left corner stays on
-# the screen.
+# Starts the program under the offscreen platform, where it must start,
+# say nothing and stay up until ended. Then on an X display of its own
+# (Xvfb): checks that a window titled "Renvik" of the fixed size appears where
+# it should, closes it as the close box does, and checks that the program
+# ends with status 0. Once on a 1024x768 screen, where the window is centred,
+# and once on a 480x360 screen, smaller than the window, where its top-left
+# corner stays on the screen.
 #   smoke_test.sh <renvik> <renvik_x11_close>
 set -euo pipefail
 renvik=$1
@@ -77,6 +78,20 @@ close_program() {
   app=""
   [ "$status" = 0 ] || fail "exit status $status"
 }
+
+# A runtime directory of its own keeps Qt from warning about a missing one.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+QT_QPA_PLATFORM=offscreen "$renvik" >"$work/renvik.log" 2>&1 &
+app=$!
+sleep 2
+running "$app" || fail "ended by itself under the offscreen platform"
+[ -s "$work/renvik.log" ] && fail "printed something under the offscreen platform"
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+echo "offscreen: started and ran until ended"
 
 start_display 1024 768
 start_program
