@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -33,16 +34,15 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The icon in each size rendered at build time; the window manager picks.
-// Up to 128 px, for a 64 px task switcher at scale 2: every size is decoded
-// and sent to the X server at start, and the 256 px one would cost three
-// times the others together. Menus and launchers use the installed SVG.
+// The icon in each size the build rendered (window/CMakeLists.txt); the
+// window manager picks. Sizes go up to 128 px, for a 64 px task switcher at
+// scale 2: each is decoded and sent to the X server at start, and a 256 px
+// one cost more than all the others together. Menus and launchers use the
+// installed SVG.
 QIcon WindowIcon() {
-  static constexpr const char* kSizes[] = {":/renvik/icons/16.png", ":/renvik/icons/24.png",
-                                           ":/renvik/icons/32.png", ":/renvik/icons/48.png",
-                                           ":/renvik/icons/64.png", ":/renvik/icons/128.png"};
   QIcon icon;
-  for (const char* path : kSizes) icon.addFile(QString::fromLatin1(path));
+  const QString folder = QStringLiteral(":/renvik/icons/");
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) icon.addFile(folder + name);
   return icon;
 }
 
