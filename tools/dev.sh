@@ -19,7 +19,7 @@ build=${RENVIK_BUILD_DIR:-$root/build}
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing "${renvik_packages[@]}"
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
 werror=OFF
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi

@@ -15,7 +15,7 @@ build=${RENVIK_BUILD_DIR:-$root/build}
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 # valgrind only here: nothing else, CI included, needs it.
-install_missing "${renvik_packages[@]}" valgrind
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)" --target renvik_memcheck_session

@@ -1,26 +1,33 @@
 # Sourced by the tools in this folder.
 
-# Debian 12 packages the build, the program and the tests need.
-#  - qt6-base-dev brings Qt 6 Widgets and QTest; qt6-qpa-plugins the X11 platform.
+# What building and running Renvik needs, on every supported Debian release
+# (12, 13 and testing): no name here may belong to one release only.
+#  - qt6-base-dev brings Qt 6 Widgets; qt6-qpa-plugins the X11 platform.
 #  - fonts-liberation2: Liberation Sans and Mono, the window's fonts;
 #    fonts-dejavu-core: the desktop's default sans, which the message boxes use.
-#  - locales: the locale sources, so the tests can make a comma-decimal locale.
-#  - xvfb, xdotool, libxcb1-dev: the smoke test on an X display of its own.
 #  - librsvg2-bin: renders the SVG icon into the window's built-in PNG icons.
+# shellcheck disable=SC2034
+renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
+  fonts-liberation2 fonts-dejavu-core librsvg2-bin)
+
+# What the tests add to that.
+#  - libgtest-dev: the tests; libbenchmark-dev: the benchmarks, built with them.
+#  - locales: the locale sources, so the tests can make a comma-decimal locale.
+#  - xvfb, xauth (for xvfb-run), xdotool, libxcb1-dev: the program on an X
+#    display of its own.
 #  - desktop-file-utils, appstream: validate the installed desktop files.
 #  - dpkg-dev, file: the .deb package and its shared-library dependencies.
-#  - libbenchmark-dev: the benchmarks.
-#  - clang, libclang-rt-14-dev: the sanitizer build and the fuzz target;
+#  - clang, libclang-rt-dev: the sanitizer build and the fuzz target;
 #    llvm: llvm-symbolizer, which names the frames of a sanitizer report, so
 #    that reports can be read and suppressions can match them.
+#  - valgrind: the memcheck session.
 # shellcheck disable=SC2034
-renvik_packages=(cmake make g++ libgtest-dev locales qt6-base-dev qt6-qpa-plugins
-  fonts-liberation2 fonts-dejavu-core xvfb xdotool libxcb1-dev
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  libbenchmark-dev clang libclang-rt-14-dev llvm)
+renvik_test_packages=(libgtest-dev libbenchmark-dev locales
+  xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-dev llvm valgrind)
 
-# Installs the Debian 12 packages given that are not installed yet, through
-# sudo when not root.
+# Installs the packages given that are not installed yet, through sudo when
+# not root. Waits for another apt run to finish rather than failing on its lock.
 install_missing() {
   local missing=() package status
   for package in "$@"; do
@@ -37,6 +44,7 @@ install_missing() {
     fi
     as_root=(sudo)
   fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=900)
+  "${as_root[@]}" "${apt[@]}" update
+  "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }

@@ -19,7 +19,7 @@ out=$root/docs/performance.md
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 # valgrind: the instruction counts of the start.
-install_missing "${renvik_packages[@]}" valgrind
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
 # RelWithDebInfo: the build tools/dev.sh makes and people run, and its debug
 # information lets callgrind name the pieces of the start.

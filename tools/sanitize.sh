@@ -16,7 +16,7 @@ started=$SECONDS
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing "${renvik_packages[@]}"
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
 werror=OFF
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi

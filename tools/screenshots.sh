@@ -12,7 +12,7 @@ out=${1:-$build/screenshots}
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing "${renvik_packages[@]}" imagemagick icewm x11-utils
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm x11-utils
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target renvik
 mkdir -p "$out/icewm"
