@@ -23,7 +23,7 @@ renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
 #  - valgrind: the memcheck session.
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
-  xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
+  xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind)
 
 # Installs the packages given that are not installed yet, through sudo when
