@@ -2,12 +2,13 @@
 
 # What building and running Renvik needs, on every supported Debian release
 # (12, 13 and testing): no name here may belong to one release only.
+#  - cmake with ninja-build builds; g++ compiles.
 #  - qt6-base-dev brings Qt 6 Widgets; qt6-qpa-plugins the X11 platform.
 #  - fonts-liberation2: Liberation Sans and Mono, the window's fonts;
 #    fonts-dejavu-core: the desktop's default sans, which the message boxes use.
 #  - librsvg2-bin: renders the SVG icon into the window's built-in PNG icons.
 # shellcheck disable=SC2034
-renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
+renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
   fonts-liberation2 fonts-dejavu-core librsvg2-bin)
 
 # What the tests add to that.
