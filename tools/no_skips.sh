@@ -2,8 +2,8 @@
 # Names each test that the last test run in a build directory skipped, with
 # the reason it gave (the package to install). With --fail, fails on any:
 # CI has installed everything, so a skip there means a missing install step.
-# Tests labelled for what a CI machine may lack (a Wayland compositor) may
-# skip all the same.
+# Tests labelled for what a CI machine may lack (a Wayland compositor, the
+# one clang-format version the tree is formatted with) may skip all the same.
 #   no_skips.sh [--fail] <build dir>   (reads <build dir>/ctest.log, the test preset's log)
 set -euo pipefail
 strict=no
@@ -12,7 +12,7 @@ if [ "${1:-}" = --fail ]; then
   shift
 fi
 build=$1
-may_skip_labels=wayland
+may_skip_labels="wayland|format"
 
 log=$build/ctest.log
 [ -f "$log" ] || {

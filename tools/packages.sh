@@ -22,10 +22,12 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    llvm: llvm-symbolizer, which names the frames of a sanitizer report, so
 #    that reports can be read and suppressions can match them.
 #  - valgrind: the memcheck session.
+#  - clang-format: the format check (which runs only with the version the
+#    tree is formatted with).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-dev llvm valgrind)
+  clang libclang-rt-dev llvm valgrind clang-format)
 
 # Installs the packages given that are not installed yet, through sudo when
 # not root. Waits for another apt run to finish rather than failing on its lock.
