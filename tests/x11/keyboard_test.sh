@@ -5,21 +5,10 @@
 # or the selection, with line breaks and tabs around it, goes in without them.
 # Each box's text is read back by copying it to the clipboard.
 #   keyboard_test.sh <renvik>
-# Exits 77 (skipped) when a tool it needs is missing.
+# Run it through tests/run_with_tools.sh, which checks for Xvfb, xdotool,
+# setxkbmap, xkbcomp and xclip.
 set -euo pipefail
 renvik=$1
-
-need() {  # program package
-  if ! command -v "$1" >/dev/null 2>&1; then
-    echo "SKIP: $1 is missing; install the Debian package $2" >&2
-    exit 77
-  fi
-}
-need Xvfb xvfb
-need xdotool xdotool
-need setxkbmap x11-xkb-utils
-need xkbcomp x11-xkb-utils
-need xclip xclip
 
 work=$(mktemp -d)
 pids=()
