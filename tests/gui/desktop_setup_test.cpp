@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -316,6 +318,25 @@ TEST_F(DesktopTest, APasteInsideTheTextIsTrimmedAlone) {
   QGuiApplication::clipboard()->setText(QStringLiteral("13\n"));
   QTest::keyClick(Box(F::txtTotalRun), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Shown(F::txtTotalRun), QStringLiteral("131"));
+}
+
+TEST_F(DesktopTest, TheContextMenusPasteTrimsToo) {
+  QLineEdit* box = Box(F::txtMaxRise);
+  SelectAll(F::txtMaxRise);
+  QGuiApplication::clipboard()->setText(QStringLiteral("6.5\t\r\n"));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(),
+                          box->mapToGlobal(box->rect().center()));
+  QApplication::sendEvent(box, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+  }
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
+  EXPECT_EQ(Shown(F::txtMaxRise), QStringLiteral("6.5"));
 }
 
 TEST_F(DesktopTest, DroppedTextLosesItsLineBreaksAndTabs) {

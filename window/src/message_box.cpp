@@ -135,6 +135,8 @@ void MessageBox::holdTextInScrollArea() {
 }
 
 void MessageBox::fitTheScreen() {
+  // Should Qt have rebuilt its layout meanwhile, the label goes back first.
+  holdTextInScrollArea();
   auto* area = static_cast<TextArea*>(m_textArea);
   QScreen* screen = this->screen();
   if (area == nullptr || layout() == nullptr || screen == nullptr) return;
@@ -182,6 +184,10 @@ void MessageBox::fitTheScreen() {
 
 void ShowMessageBox(QWidget* owner, const MessageRequest& request) {
   MessageBox box(owner);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  // The box sizes itself; a platform's own dialog would not.
+  box.setOption(QMessageBox::Option::DontUseNativeDialog);
+#endif
   box.setWindowTitle(QString::fromStdString(request.title));
   // Plain text: a text is shown as it stands, never as markup.
   box.setTextFormat(Qt::PlainText);

@@ -95,9 +95,11 @@ void NumberBox::dropEvent(QDropEvent* event) {
 void NumberBox::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
   if (menu == nullptr) return;
-  // The menu's Paste pastes as the keys do.
+  // The menu's Paste pastes as the keys do. Qt names the action from 6.5
+  // on; before, it is known by its caption, translated as Qt translates it.
+  const QString caption = QLineEdit::tr("&Paste");
   for (QAction* action : menu->actions()) {
-    if (action->objectName() == QLatin1String("edit-paste")) {
+    if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(caption)) {
       disconnect(action, &QAction::triggered, this, nullptr);
       connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
