@@ -89,8 +89,36 @@ void MessageBox::showEvent(QShowEvent* event) {
   // Placed again for the final size, as Qt places a dialog on its first show.
   if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
     adjustPosition(parentWidget());
+    keepFrameOnScreen();
     setAttribute(Qt::WA_Moved, false);
   }
+}
+
+QMargins MessageBox::expectedFrame() const {
+  // The window manager's frame: the box's own once it has one, until then
+  // its owner's.
+  QMargins frame = FrameMargins(*this);
+  if (parentWidget() != nullptr) frame = Larger(frame, FrameMargins(*parentWidget()->window()));
+  return frame;
+}
+
+void MessageBox::keepFrameOnScreen() {
+  QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QMargins frame = expectedFrame();
+  QRect outer = geometry().marginsAdded(frame);
+  outer.moveLeft(
+      std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width())));
+  outer.moveTop(
+      std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height())));
+  // Before the window manager has framed the box, Qt takes a position as the
+  // client area's, so a box as tall as the screen would have its title bar
+  // above the top; once framed, as the frame's.
+  const bool framed = !FrameMargins(*this).isNull();
+  const QPoint target =
+      framed ? outer.topLeft() : outer.topLeft() + QPoint(frame.left(), frame.top());
+  if (target != (framed ? pos() : geometry().topLeft())) move(target);
 }
 
 void MessageBox::changeEvent(QEvent* event) {
@@ -141,11 +169,8 @@ void MessageBox::fitTheScreen() {
   QScreen* screen = this->screen();
   if (area == nullptr || layout() == nullptr || screen == nullptr) return;
 
-  // The window manager's frame must fit too: the box's own once it has one,
-  // until then its owner's.
-  QMargins frame = FrameMargins(*this);
-  if (parentWidget() != nullptr) frame = Larger(frame, FrameMargins(*parentWidget()->window()));
-  const QRect room = screen->availableGeometry() - frame;
+  // The window manager's frame must fit too.
+  const QRect room = screen->availableGeometry() - expectedFrame();
 
   // What the box takes besides its text: margins, the icon, the button row.
   area->setWanted(QSize(kProbe, kProbe));

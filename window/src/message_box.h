@@ -5,6 +5,7 @@
 #ifndef RENVIK_MESSAGE_BOX_H
 #define RENVIK_MESSAGE_BOX_H
 
+#include <QMargins>
 #include <QMessageBox>
 
 #include "calc.h"
@@ -28,6 +29,8 @@ class MessageBox : public QMessageBox {
  private:
   void holdTextInScrollArea();
   void fitTheScreen();
+  QMargins expectedFrame() const;
+  void keepFrameOnScreen();
 
   QLabel* m_label = nullptr;
   QScrollArea* m_textArea = nullptr;
