@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -252,6 +254,22 @@ TEST_F(DesktopTest, ATextTallerThanTheScreenScrolls) {
           problems.push_back("the text does not scroll");
         return problems;
       });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].fieldsAtBox, std::vector<std::string>{});
+}
+
+// A desktop that changes its style while a box is up: Qt rebuilds the box's
+// layout, and the box still fits.
+TEST_F(DesktopTest, ABoxStillFitsAfterAStyleChange) {
+  const DesktopFont font(14);
+  std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(112, 0); },
+                                [&] {
+                                  QWidget* box = QApplication::activeModalWidget();
+                                  box->setStyle(style.get());
+                                  QTest::qWait(50);
+                                  return FitProblems(qobject_cast<QMessageBox*>(box));
+                                });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].fieldsAtBox, std::vector<std::string>{});
 }
