@@ -5,8 +5,10 @@
 # or the selection, with line breaks and tabs around it, goes in without them.
 # Each box's text is read back by copying it to the clipboard.
 #   keyboard_test.sh <renvik>
-# Run it through tests/run_with_tools.sh, which checks for Xvfb, xdotool,
-# setxkbmap, xkbcomp and xclip.
+# Run it through tests/run_with_tools.sh on a display of its own started with
+# -noreset: the server would otherwise go back to its default keymap when
+# setxkbmap, its only client, disconnects. It checks for xdotool, setxkbmap,
+# xkbcomp and xclip too.
 set -euo pipefail
 renvik=$1
 
@@ -24,18 +26,6 @@ fail() {
   exit 1
 }
 
-# -noreset: the server would otherwise go back to its default keymap when
-# setxkbmap, its only client, disconnects.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=$(head -n1 "$work/display")
-export DISPLAY=":$display"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
