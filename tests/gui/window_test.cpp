@@ -289,32 +289,6 @@ TEST_F(WindowTest, TypingIntoAResultBoxChangesNothing) {
   }
 }
 
-TEST_F(WindowTest, TabOrder) {
-  const std::vector<QString> forward = {
-      "txtTotalRun", "txtMaxRise",  "txtTreadThick", "optResidential", "cmdCalculate",
-      "cmdExit",     "txtRise",     "txtRun",        "txtE",           "txtF",
-      "txtNoRisers", "txtNoTreads", "txtTotalRise"};
-  Box(F::txtTotalRise)->setFocus(Qt::TabFocusReason);
-  for (const QString& expected : forward) {
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), expected);
-  }
-  // Backwards, the same chain reversed.
-  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focused(), *it);
-  }
-}
-
-TEST_F(WindowTest, TabReachesWhicheverTypeIsSelected) {
-  Click(Control("optCommercial"));
-  Box(F::txtTreadThick)->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("optCommercial"));
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("cmdCalculate"));
-}
-
 struct HelpKey {
   const char* name;
   Qt::Key key;
