@@ -9,6 +9,15 @@ set(RENVIK_SCREENSHOT_URL "" CACHE STRING "Address of the screenshot the metainf
 set(RENVIK_CONTACT_ADDRESS "" CACHE STRING
     "E-mail address for comments: the notice box, the package's Maintainer and the Debian files")
 
+# Build folders configured before these were options still cache the
+# made-up addresses that stood in for them: drop those.
+if(RENVIK_HOMEPAGE STREQUAL "https://renvik.example.org/")
+  set_property(CACHE RENVIK_HOMEPAGE PROPERTY VALUE "")
+endif()
+if(RENVIK_CONTACT_ADDRESS STREQUAL "renvik@example.org")
+  set_property(CACHE RENVIK_CONTACT_ADDRESS PROPERTY VALUE "")
+endif()
+
 # Each goes into a C++ string literal or XML as it stands: accept only what an
 # address can hold.
 if(NOT RENVIK_HOMEPAGE STREQUAL "" AND
