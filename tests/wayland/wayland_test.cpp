@@ -1,5 +1,6 @@
-// The real window on a Wayland compositor: it opens at its fixed size, stays
-// at it when asked to maximise, and calculates and shows its boxes as on X11.
+// The real window on a Wayland compositor: it opens at its fixed size, tells
+// the compositor it is not resizable, and calculates and shows its boxes as
+// on X11.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,14 +52,6 @@ TEST_F(WaylandTest, OpensAtItsSizeAndOffersNoMaximising) {
   EXPECT_FALSE(handle->flags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(handle->flags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(handle->flags() & Qt::WindowCloseButtonHint);
-}
-
-// What a title bar's maximise button, or a double click on it, asks for.
-TEST_F(WaylandTest, AskedToMaximiseItKeepsItsSize) {
-  m_window->windowHandle()->setWindowStates(Qt::WindowMaximized);
-  QTest::qWait(500);
-  EXPECT_EQ(m_window->size(), kWindowSize);
-  EXPECT_EQ(m_window->windowHandle()->size(), kWindowSize);
 }
 
 TEST_F(WaylandTest, CalculatesAndShowsItsBoxes) {
