@@ -46,6 +46,9 @@ echo "weston: $(weston --version), headless, on socket $socket"
 
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# In a sanitizer build: the Wayland and EGL libraries have no frame pointers,
+# so only a full unwind reaches the frames tools/lsan.supp names.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0; fi
 status=0
 "$@" || status=$?
 exit "$status"
