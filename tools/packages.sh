@@ -30,7 +30,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    the manual page.
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
-  xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
+  xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils)
 
