@@ -54,6 +54,22 @@ TEST_F(WaylandTest, OpensAtItsSizeAndOffersNoMaximising) {
   EXPECT_TRUE(handle->flags() & Qt::WindowCloseButtonHint);
 }
 
+// What the maximise button of Qt's own title bar asks for: Qt draws one on
+// every window where the compositor leaves title bars to it, and weston
+// grants it, then ends a program whose window does not fill the screen.
+TEST_F(WaylandTest, AskedToMaximiseItStaysNormalAtItsSize) {
+  m_window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+  QTest::qWait(500);
+  EXPECT_EQ(m_window->size(), kWindowSize);
+  EXPECT_FALSE(m_window->windowHandle()->windowStates() & Qt::WindowMaximized);
+  EXPECT_EQ(m_window->minimumSize(), kWindowSize);
+  EXPECT_EQ(m_window->maximumSize(), kWindowSize);
+  // And it still works.
+  ASSERT_TRUE(
+      AnswerBoxes([&] { QTest::mouseClick(Button("cmdCalculate"), Qt::LeftButton); }).empty());
+  EXPECT_EQ(m_window->text(FieldId::txtRise), "7.71");
+}
+
 TEST_F(WaylandTest, CalculatesAndShowsItsBoxes) {
   ASSERT_TRUE(
       AnswerBoxes([&] { QTest::mouseClick(Button("cmdCalculate"), Qt::LeftButton); }).empty());

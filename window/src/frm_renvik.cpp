@@ -21,6 +21,7 @@
 #include "accessibility.h"
 #include "build_info.h"
 #include "control_layout.h"
+#include "fixed_size.h"
 #include "help_texts.h"
 #include "message_box.h"
 #include "number_box.h"
@@ -233,6 +234,7 @@ void frmRenvik::ShowCentred() {
     setGeometry(area);
   }
   show();
+  RefuseMaximising(*this);
 }
 
 void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
