@@ -25,6 +25,7 @@
 #include "expected_boxes.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "open_window.h"
 #include "window_support.h"
 #include "worked_cases.h"
 
@@ -46,27 +47,8 @@ std::string OnScreen(std::string text) {
   return text;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public OpenWindowTest {
  protected:
-  void SetUp() override {
-    m_window = std::make_unique<frmRenvik>();
-    m_window->Form_Load();
-    m_window->ShowCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QApplication::setActiveWindow(m_window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-  }
-  void TearDown() override { m_window.reset(); }
-
-  template <typename T = QWidget>
-  T* Control(const char* name) const {
-    T* control = m_window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  QLineEdit* Box(F id) const {
-    return Control<QLineEdit>(std::string(renvik::FieldName(id)).c_str());
-  }
   std::string Shown(F id) const { return Box(id)->text().toStdString(); }
   std::vector<std::string> AllFields() const {
     std::vector<std::string> texts;
@@ -90,20 +72,8 @@ class WindowTest : public ::testing::Test {
       QTest::keyClicks(box, text);
     }
   }
-  // A key as the window system delivers it: to whichever control has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(m_window->windowHandle(), key, modifiers);
-  }
   void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
   QPushButton* Calculate() const { return Control<QPushButton>("cmdCalculate"); }
-  // The window's focus control; the offscreen platform does not hand the
-  // activation back after a box closes, as a window manager does.
-  QString Focused() const {
-    QWidget* focus = m_window->focusWidget();
-    return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
-  }
-
-  std::unique_ptr<frmRenvik> m_window;
 };
 
 // ---------------------------------------------------------------------------
