@@ -12,22 +12,8 @@
 set -euo pipefail
 renvik=$1
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/renvik.log" ] && sed 's/^/renvik: /' "$work/renvik.log" >&2
-  exit 1
-}
-
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+# shellcheck source=program_on_x.sh
+source "$(dirname "${BASH_SOURCE[0]}")/program_on_x.sh"
 
 setxkbmap -layout de
 setxkbmap -query | grep -q '^layout: *de$' || fail "the German layout did not take"
@@ -36,10 +22,7 @@ xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null
 grep -A3 'key <KPDL>' "$work/keymap.xkb" | grep -q KP_Separator ||
   fail "the German layout's keypad has no KP_Separator"
 
-QT_QPA_PLATFORM=xcb "$renvik" >"$work/renvik.log" 2>&1 &
-pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
-  fail "no window titled Renvik appeared"
+start_program "$renvik"
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 sleep 0.3
@@ -74,7 +57,7 @@ expect "1,5" "Tread Thick., main keyboard comma" "$(box_text)"
 xdotool key shift+Tab shift+Tab shift+Tab
 printf '108\r\n' >"$work/clip"
 xclip -quiet -selection clipboard "$work/clip" 2>/dev/null &
-pids+=($!)
+helpers+=($!)
 sleep 0.2
 xdotool key ctrl+a ctrl+v
 expect "108" "Total Rise, pasted \"108\\r\\n\"" "$(box_text)"
@@ -84,7 +67,7 @@ xdotool mousemove --sync $((X + 323)) $((Y + 371)) click 1
 xdotool key ctrl+a BackSpace
 printf '\t132\n' >"$work/selection"
 xclip -quiet -selection primary "$work/selection" 2>/dev/null &
-pids+=($!)
+helpers+=($!)
 sleep 0.2
 xdotool click 2
 expect "132" "Total Run, middle-button paste of \"\\t132\\n\"" "$(box_text)"

@@ -19,31 +19,8 @@ fi
 renvik=$1
 close_window=$2
 
-work=$(mktemp -d)
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/renvik.log" ] && sed 's/^/renvik: /' "$work/renvik.log" >&2
-  exit 1
-}
-
-# Whether a process runs; one that has ended but is not yet waited for does not.
-running() {
-  local pid state
-  [ -r "/proc/$1/stat" ] || return 1
-  read -r pid _ state _ <"/proc/$1/stat" 2>/dev/null || return 1
-  [ "$pid" = "$1" ] && [ "$state" != Z ]
-}
-
-# A runtime directory of its own keeps Qt from warning about a missing one.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+# shellcheck source=program_on_x.sh
+source "$(dirname "${BASH_SOURCE[0]}")/program_on_x.sh"
 
 if [ -z "$screen" ]; then
   QT_QPA_PLATFORM=offscreen "$renvik" >"$work/renvik.log" 2>&1 &
@@ -51,9 +28,7 @@ if [ -z "$screen" ]; then
   sleep 2
   running "$app" || fail "ended by itself under the offscreen platform"
   [ -s "$work/renvik.log" ] && fail "printed something under the offscreen platform"
-  kill "$app"
-  wait "$app" 2>/dev/null || true
-  app=""
+  end_program
   echo "offscreen: started and ran until ended"
 
   for size in 1024x768 480x360; do
@@ -66,10 +41,7 @@ fi
 screen_width=${screen%x*}
 screen_height=${screen#*x}
 
-QT_QPA_PLATFORM=xcb "$renvik" >"$work/renvik.log" 2>&1 &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
-  fail "no window titled Renvik appeared"
+start_program "$renvik"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
 echo "${screen} screen: window ${WIDTH}x${HEIGHT} at $X,$Y"
