@@ -132,7 +132,7 @@ bool RunMeetsMinimum(StairFields& fields, const StairTypeRules& rules,
        MessageLines({rules.runLine1, rules.runLine2, "", "(Section 1003.3.3.3 UBC, 1997)", "",
                      "Try increasing the Total Run to at least " + TextOfSingle(proposal) + "."}));
   fields.setText(F::txtTotalRun, TextOfSingle(proposal));
-  ClearResults(fields);
+  reference::ClearResults(fields);
   return false;
 }
 
@@ -190,7 +190,7 @@ void cmdCalculate_Click(StairFields& fields, const ShowMessage& showMessage) {
                          "The UBC is ambiguous for a Total Rise of 7\" to 8\" (Commercial).", "",
                          "Use positive, decimal numbers.", "",
                          "Please correct the entry and continue."}));
-      ClearResults(fields);
+      reference::ClearResults(fields);
     } catch (...) {
       // Nothing more can be done for this press; the window stays usable.
     }
