@@ -40,48 +40,68 @@ struct NumberSpan {
   std::string_view intDigits;
   std::string_view fracDigits;
   long long exponent = 0;
+  // The digits from the first non-zero one on, as an integer while there
+  // are at most kMantissaDigits of them, and how many there are.
+  std::uint64_t mantissa = 0;
+  std::size_t significantDigits = 0;
 };
+
+constexpr std::size_t kMantissaDigits = 18;
+
+// Reads a run of digits from `p`, adding the significant ones to the
+// mantissa; returns where the run ends. Past kMantissaDigits digits the
+// mantissa wraps around and means nothing, which its count tells.
+const char* TakeDigits(const char* p, const char* end, NumberSpan& n) {
+  if (n.significantDigits == 0) {
+    while (p != end && *p == '0') ++p;
+  }
+  for (; p != end && IsDigit(*p); ++p) {
+    n.mantissa = n.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++n.significantDigits;
+  }
+  return p;
+}
 
 // Reads [sign] digits [. digits] [(E|e) [sign] digits] at the start of `s`.
 // Returns how many characters that took; 0 when no mantissa digit was found.
 // An "E" not followed by exponent digits is not part of the number.
 std::size_t ScanNumber(std::string_view s, NumberSpan& out) {
-  std::size_t i = 0;
   out = NumberSpan{};
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    out.negative = s[i] == '-';
-    ++i;
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  if (p != end && (*p == '+' || *p == '-')) {
+    out.negative = *p == '-';
+    ++p;
   }
-  const std::size_t bodyStart = i;
-  const std::size_t intStart = i;
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  out.intDigits = s.substr(intStart, i - intStart);
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    const std::size_t fracStart = i;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    out.fracDigits = s.substr(fracStart, i - fracStart);
+  const char* const body = p;
+  p = TakeDigits(p, end, out);
+  out.intDigits = std::string_view(body, static_cast<std::size_t>(p - body));
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    p = TakeDigits(p, end, out);
+    out.fracDigits = std::string_view(fraction, static_cast<std::size_t>(p - fraction));
   }
   if (out.intDigits.empty() && out.fracDigits.empty()) return 0;
 
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-    std::size_t j = i + 1;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    const char* q = p + 1;
     bool expNegative = false;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-      expNegative = s[j] == '-';
-      ++j;
+    if (q != end && (*q == '+' || *q == '-')) {
+      expNegative = *q == '-';
+      ++q;
     }
-    if (j < s.size() && IsDigit(s[j])) {
+    if (q != end && IsDigit(*q)) {
       long long exponent = 0;
-      for (; j < s.size() && IsDigit(s[j]); ++j) {
-        exponent = std::min(kExponentCap, exponent * 10 + (s[j] - '0'));
+      for (; q != end && IsDigit(*q); ++q) {
+        exponent = std::min(kExponentCap, exponent * 10 + (*q - '0'));
       }
       out.exponent = expNegative ? -exponent : exponent;
-      i = j;
+      p = q;
     }
   }
-  out.body = s.substr(bodyStart, i - bodyStart);
-  return i;
+  out.body = std::string_view(body, static_cast<std::size_t>(p - body));
+  return static_cast<std::size_t>(p - begin);
 }
 
 // The power of ten of the first significant digit; negative for a magnitude
@@ -124,22 +144,13 @@ struct ExactLimits<float> {
 template <typename T>
 bool ConvertExactly(const NumberSpan& n, T& value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-  std::uint64_t mantissa = 0;
-  int digitCount = 0;
-  const auto take = [&](std::string_view digits) {
-    for (char c : digits) {
-      if (digitCount == 0 && c == '0') continue;
-      if (++digitCount > 18) return false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
-  };
-  if (!take(n.intDigits) || !take(n.fracDigits)) return false;
-  if (mantissa > ExactLimits<T>::kMantissa) return false;
+  if (n.significantDigits > kMantissaDigits || n.mantissa > ExactLimits<T>::kMantissa) {
+    return false;
+  }
   const long long power = n.exponent - static_cast<long long>(n.fracDigits.size());
   if (power < -ExactLimits<T>::kPower || power > ExactLimits<T>::kPower) return false;
   const T scale = static_cast<T>(kExactPowers[power < 0 ? -power : power]);
-  const T whole = static_cast<T>(mantissa);
+  const T whole = static_cast<T>(n.mantissa);
   value = power < 0 ? whole / scale : whole * scale;
   return true;
 #else
@@ -269,6 +280,11 @@ struct Wide {
 };
 
 Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Product = unsigned __int128;
+  const Product product = static_cast<Product>(a) * b;
+  return Wide{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
   const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32;
   const std::uint64_t bLow = b & 0xffffffff, bHigh = b >> 32;
   const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
@@ -276,6 +292,7 @@ Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
   return Wide{highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
               (middle << 32) | (lowLow & 0xffffffff)};
+#endif
 }
 
 // The first `precision` digits of |x| as one integer, the exact value
@@ -290,8 +307,10 @@ bool ScaledDigits(T x, int precision, std::uint64_t& digits, int& powerOfTen) {
   if (!Binary<T>::Split(x, mantissa, exponent) || exponent > 0) return false;
   const int shift = -exponent;
   // The power of ten of the first digit is this or one less.
-  int power = static_cast<int>(
-      std::floor((exponent + Binary<T>::kBits) * 0.30102999566398119521373889472449));
+  // 78913 / 2^18 is log10(2) to six places: close enough for a first guess,
+  // and a wrong guess only sends the value to to_chars.
+  const int scaledBits = (exponent + Binary<T>::kBits) * 78913;
+  int power = scaledBits >= 0 ? scaledBits >> 18 : -((-scaledBits + (1 << 18) - 1) >> 18);
   const std::uint64_t least = kPowersOfTen[precision - 1];
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int scale = precision - 1 - power;
@@ -464,6 +483,31 @@ template <typename T>
 std::string TwoPlacesOfSignificant(T x, int precision) {
   if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
   if (x == 0) return "0.0";
+  std::uint64_t digits;
+  int powerOfTen;
+  if (ScaledDigits(x, precision, digits, powerOfTen)) {
+    // The value in hundredths, from the significant digits: the digits below
+    // the second place dropped, rounding up from a first dropped digit of 5
+    // on, as the pattern rounds the text.
+    const int drop = precision - 3 - powerOfTen;  // -3 .. precision + 2
+    std::uint64_t hundredths = digits;
+    if (drop > 0) {
+      const std::uint64_t unit = kPowersOfTen[drop];
+      hundredths = digits / unit;
+      if (digits % unit >= unit / 2) ++hundredths;
+    } else {
+      hundredths = digits * kPowersOfTen[-drop];
+    }
+    char text[32];
+    char* out = text;
+    // A negative value that rounds to zero shows as "0.0", without a sign.
+    if (std::signbit(x) && hundredths != 0) *out++ = '-';
+    out = std::to_chars(out, text + sizeof text - 3, hundredths / 100).ptr;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + hundredths / 10 % 10);
+    if (hundredths % 10 != 0) *out++ = static_cast<char>('0' + hundredths % 10);
+    return std::string(text, out);
+  }
   const Significant s = SignificantDigits(x, precision);
   if (s.exponent >= std::numeric_limits<double>::max_exponent10) {
     // Fifteen digits may round past the largest double, which the pattern
@@ -488,27 +532,22 @@ double StrictDouble(std::string_view text) { return Convert<double>(ScanStrict(t
 float StrictSingle(std::string_view text) { return Convert<float>(ScanStrict(text)); }
 
 double LeadingValue(std::string_view text) {
-  // Blanks inside the number are skipped, so "1 1/8" reads as 11: gather the
-  // characters a number could be made of, blanks dropped, then read a prefix.
-  // Field texts are short, so the gathering is done on the stack, and only a
-  // long one takes the heap.
-  char small[64];
-  std::size_t size = 0;
+  // Blanks inside the number are skipped, so "1 1/8" reads as 11: the
+  // number is read from the characters a number could be made of, blanks
+  // dropped. Most texts have no blank before the number ends and nothing
+  // number-like after it: those are read where they stand.
+  NumberSpan n;
+  const std::size_t used = ScanNumber(text, n);
+  if (used == text.size() || (!IsLenientBlank(text[used]) && !MayBelongToNumber(text[used]))) {
+    return used == 0 ? 0.0 : Convert<double>(n);
+  }
+  std::string compact;
   for (char c : text) {
     if (IsLenientBlank(c)) continue;
     if (!MayBelongToNumber(c)) break;
-    if (size == sizeof small) {
-      std::string compact;
-      for (char d : text) {
-        if (IsLenientBlank(d)) continue;
-        if (!MayBelongToNumber(d)) break;
-        compact += d;
-      }
-      return ReadLeadingNumber(compact);
-    }
-    small[size++] = c;
+    compact += c;
   }
-  return ReadLeadingNumber(std::string_view(small, size));
+  return ReadLeadingNumber(compact);
 }
 
 float WholePart(float x) { return std::floor(x); }
