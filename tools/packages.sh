@@ -20,11 +20,13 @@ renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
 #  - clang, libclang-rt-dev: the sanitizer build and the fuzz target;
 #    llvm: llvm-symbolizer, which names the frames of a sanitizer report, so
 #    that reports can be read and suppressions can match them.
-#  - valgrind: the memcheck session.
+#  - valgrind: the memcheck session, and instruction counts.
+#  - hyperfine, python3: whole-process start times, and the performance page
+#    written from the figures (tools/performance.sh).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-dev llvm valgrind)
+  clang libclang-rt-dev llvm valgrind hyperfine python3)
 
 # Installs the packages given that are not installed yet, through sudo when
 # not root. Waits for another apt run to finish rather than failing on its lock.
