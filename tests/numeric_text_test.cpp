@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "numeric_text.h"
 
@@ -442,6 +443,14 @@ TEST(RoundedWholeTest, IsTheWholePatternReadBack) {
   }
   EXPECT_EQ(FailureOf([] { RoundedWhole(std::numeric_limits<float>::infinity()); }),
             CalcFailure::Overflow);
+}
+
+// A default string_view has no characters and no storage at all: it must
+// read as the empty text does.
+TEST(ReadingTest, AnEmptyViewIsAnEmptyText) {
+  EXPECT_EQ(FailureOf([] { StrictDouble(std::string_view()); }), CalcFailure::TypeMismatch);
+  EXPECT_EQ(FailureOf([] { StrictSingle(std::string_view()); }), CalcFailure::TypeMismatch);
+  EXPECT_EQ(LeadingValue(std::string_view()), 0.0);
 }
 
 }  // namespace

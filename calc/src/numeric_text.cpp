@@ -160,6 +160,42 @@ bool ConvertExactly(const NumberSpan& n, T& value) {
 #endif
 }
 
+// The commonest field text, such as "108" or "7.71": digits with at most one
+// point, no sign, blank or exponent, and few enough digits that T holds them
+// exactly, so that, as in ConvertExactly, one operation in T gives the
+// correctly rounded value. Returns where the plain digits stop, having set
+// `value`; nothing when the text does not start so.
+template <typename T>
+const char* ReadPlainDecimal(const char* p, const char* end, T& value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  // At most 15 digits for a double, 6 for a single: below 2^53 and 2^24.
+  constexpr int kMostDigits = std::numeric_limits<T>::digits10;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int places = -1;  // digits after the point; -1 while there is no point
+  for (; p != end; ++p) {
+    if (IsDigit(*p)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++count;
+      if (places >= 0) ++places;
+    } else if (*p == '.' && places < 0) {
+      places = 0;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || count > kMostDigits) return nullptr;
+  const T whole = static_cast<T>(digits);
+  value = places > 0 ? whole / static_cast<T>(kExactPowers[places]) : whole;
+  return p;
+#else
+  static_cast<void>(p);
+  static_cast<void>(end);
+  static_cast<void>(value);
+  return nullptr;
+#endif
+}
+
 // Correctly rounded conversion of a scanned number into T.
 template <typename T>
 T Convert(const NumberSpan& n) {
@@ -526,15 +562,33 @@ double ReadLeadingNumber(std::string_view compact) {
 
 }  // namespace
 
-double StrictDouble(std::string_view text) { return Convert<double>(ScanStrict(text)); }
+double StrictDouble(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && stop == end) return value;
+  return Convert<double>(ScanStrict(text));
+}
 
-float StrictSingle(std::string_view text) { return Convert<float>(ScanStrict(text)); }
+float StrictSingle(std::string_view text) {
+  float value = 0;
+  const char* const end = text.data() + text.size();
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && stop == end) return value;
+  return Convert<float>(ScanStrict(text));
+}
 
 double LeadingValue(std::string_view text) {
   // Blanks inside the number are skipped, so "1 1/8" reads as 11: the
   // number is read from the characters a number could be made of, blanks
   // dropped. Most texts have no blank before the number ends and nothing
   // number-like after it: those are read where they stand.
+  const char* const end = text.data() + text.size();
+  double value = 0;
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && (stop == end || (!IsLenientBlank(*stop) && !MayBelongToNumber(*stop)))) {
+    return value;
+  }
   NumberSpan n;
   const std::size_t used = ScanNumber(text, n);
   if (used == text.size() || (!IsLenientBlank(text[used]) && !MayBelongToNumber(text[used]))) {
