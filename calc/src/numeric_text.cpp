@@ -170,19 +170,18 @@ const char* ReadPlainDecimal(const char* p, const char* end, T& value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
   // At most 15 digits for a double, 6 for a single: below 2^53 and 2^24.
   constexpr int kMostDigits = std::numeric_limits<T>::digits10;
+  const char* const start = p;
   std::uint64_t digits = 0;
-  int count = 0;
-  int places = -1;  // digits after the point; -1 while there is no point
-  for (; p != end; ++p) {
-    if (IsDigit(*p)) {
+  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  std::ptrdiff_t count = p - start;
+  std::ptrdiff_t places = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end && IsDigit(*p); ++p) {
       digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-      ++count;
-      if (places >= 0) ++places;
-    } else if (*p == '.' && places < 0) {
-      places = 0;
-    } else {
-      break;
     }
+    places = p - fraction;
+    count += places;
   }
   if (count == 0 || count > kMostDigits) return nullptr;
   const T whole = static_cast<T>(digits);
