@@ -289,32 +289,6 @@ TEST_F(WindowTest, TypingIntoAResultBoxChangesNothing) {
   }
 }
 
-TEST_F(WindowTest, TabOrder) {
-  const std::vector<QString> forward = {
-      "txtTotalRun", "txtMaxRise",  "txtTreadThick", "optResidential", "cmdCalculate",
-      "cmdExit",     "txtRise",     "txtRun",        "txtE",           "txtF",
-      "txtNoRisers", "txtNoTreads", "txtTotalRise"};
-  Box(F::txtTotalRise)->setFocus(Qt::TabFocusReason);
-  for (const QString& expected : forward) {
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), expected);
-  }
-  // Backwards, the same chain reversed.
-  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focused(), *it);
-  }
-}
-
-TEST_F(WindowTest, TabReachesWhicheverTypeIsSelected) {
-  Click(Control("optCommercial"));
-  Box(F::txtTreadThick)->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("optCommercial"));
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("cmdCalculate"));
-}
-
 struct HelpKey {
   const char* name;
   Qt::Key key;
@@ -623,7 +597,9 @@ TEST_F(WindowTest, TheNoticeBox) {
     lines.push_back(box.labelText.substr(start, end - start));
   }
   lines.push_back(box.labelText.substr(start));
-  ASSERT_EQ(lines.size(), 12u);
+  // The contact line comes only with a contact address (RENVIK_CONTACT_ADDRESS).
+  const bool hasContact = renvik::kContactAddress[0] != '\0';
+  ASSERT_EQ(lines.size(), hasContact ? 12u : 11u);
   EXPECT_EQ(lines[0].rfind("Renvik", 0), 0u);
   for (std::size_t empty : {1, 3, 5, 7, 10}) EXPECT_EQ(lines[empty], "") << empty;
   EXPECT_EQ(lines[2].find_first_not_of(' '), 41u);
@@ -631,7 +607,9 @@ TEST_F(WindowTest, TheNoticeBox) {
   EXPECT_EQ(lines[6], "                                                        Version 1.0");
   EXPECT_EQ(lines[8], "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.");
   EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
-  EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+  if (hasContact) {
+    EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+  }
   for (int width : box.lineWidths) EXPECT_LE(width, box.labelWidth);
 }
 

@@ -18,8 +18,10 @@
 #include <limits>
 #include <vector>
 
+#include "accessibility.h"
 #include "build_info.h"
 #include "control_layout.h"
+#include "fixed_size.h"
 #include "help_texts.h"
 #include "message_box.h"
 #include "number_box.h"
@@ -64,10 +66,12 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       // The text goes in once the box has its font: given to the constructor,
       // it is laid out in the application's font first, for nothing.
       QLineEdit* box = entry.readOnly ? new QLineEdit(parent) : new NumberBox(parent);
+      // Read-only before its first text, so that a screen reader never
+      // meets a result box that calls itself editable.
+      box->setReadOnly(entry.readOnly);
       box->setText(caption);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
-      box->setReadOnly(entry.readOnly);
       return box;
     }
     case ControlKind::Frame:
@@ -130,6 +134,7 @@ void PrepareApplication(QApplication& application) {
 frmRenvik::frmRenvik(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("frmRenvik"));
   // Fixed left to right whatever the application's direction; the controls follow.
   setLayoutDirection(Qt::LeftToRight);
@@ -175,6 +180,7 @@ void frmRenvik::buildControls() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
+  ConnectAccessibility(*this);
 }
 
 void frmRenvik::connectEvents() {
@@ -228,13 +234,18 @@ void frmRenvik::ShowCentred() {
     setGeometry(area);
   }
   show();
+  RefuseMaximising(*this);
 }
 
 void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
 
 void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
 
-void frmRenvik::cmdCalculate_Click() { renvik::cmdCalculate_Click(*this, m_showMessage); }
+void frmRenvik::cmdCalculate_Click() {
+  renvik::cmdCalculate_Click(*this, m_showMessage);
+  // Once the press is over, after any box it showed.
+  AnnounceResults(*this);
+}
 
 void frmRenvik::cmdExit_Click() { close(); }
 
