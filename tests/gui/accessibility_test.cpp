@@ -21,9 +21,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "accessibility.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "window_support.h"
 
 namespace {
 
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressTest, ::testing::ValuesIn(kPresses),
 TEST_F(AccessibilityTest, TheHelpBoxesTellNoResults) {
   Calculate();
   g_heard.clear();
-  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(112, 0); });
+  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1, 0); });
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_EQ(Told(), std::vector<std::string>{});
 }
@@ -386,7 +386,7 @@ TEST(CaptionedValuesTest, JoinsEachCaptionAndValueAndLeavesOutEmptyValues) {
       {{{"No. of Risers", "14"}, {"Rise (A)", "7.71"}}, "No. of Risers 14, Rise (A) 7.71"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(renvik::CaptionedValues(c.pairs).toStdString(), c.expected);
+    EXPECT_EQ(renvik::support::CaptionedValues(c.pairs).toStdString(), c.expected);
   }
 }
 

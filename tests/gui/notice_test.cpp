@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "help_texts.h"
+#include "window_support.h"
 
 namespace {
 
@@ -20,15 +20,17 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(NoticeTest, TheContactLineComesOnlyWithAnAddress) {
-  const std::vector<std::string> without = Lines(renvik::Notice("").text);
-  const std::vector<std::string> with = Lines(renvik::Notice("stairs@renvik.test").text);
+  const std::vector<std::string> without = Lines(renvik::support::NoticeWith("").text);
+  const std::vector<std::string> with =
+      Lines(renvik::support::NoticeWith("stairs@renvik.test").text);
   ASSERT_EQ(without.size(), 11u);
   ASSERT_EQ(with.size(), 12u);
   EXPECT_EQ(with[11], "Comments and questions are welcome by e-mail at stairs@renvik.test.");
   // Lines 1 to 11 are the same either way, the empty line 11 included.
   EXPECT_EQ(std::vector<std::string>(with.begin(), with.begin() + 11), without);
   EXPECT_EQ(without[10], "");
-  EXPECT_EQ(renvik::Notice("").title, renvik::Notice("stairs@renvik.test").title);
+  EXPECT_EQ(renvik::support::NoticeWith("").title,
+            renvik::support::NoticeWith("stairs@renvik.test").title);
 }
 
 }  // namespace

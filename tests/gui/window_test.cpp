@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "build_info.h"
 #include "expected_boxes.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "window_support.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(WindowTest, FixedSizeCentredWithOnlyACloseBox) {
 // The desktop matches the window to its entry by this id, and shows the icon
 // the build rendered, in every size it rendered.
 TEST_F(WindowTest, DesktopIdAndIcon) {
-  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), renvik::kAppId);
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), renvik::support::AppId());
   const QIcon icon = m_window->windowIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();
@@ -598,17 +598,17 @@ TEST_F(WindowTest, TheNoticeBox) {
   }
   lines.push_back(box.labelText.substr(start));
   // The contact line comes only with a contact address (RENVIK_CONTACT_ADDRESS).
-  const bool hasContact = renvik::kContactAddress[0] != '\0';
+  const bool hasContact = !renvik::support::ContactAddress().empty();
   ASSERT_EQ(lines.size(), hasContact ? 12u : 11u);
   EXPECT_EQ(lines[0].rfind("Renvik", 0), 0u);
   for (std::size_t empty : {1, 3, 5, 7, 10}) EXPECT_EQ(lines[empty], "") << empty;
   EXPECT_EQ(lines[2].find_first_not_of(' '), 41u);
-  EXPECT_EQ(lines[4], std::string(53, ' ') + renvik::kReleaseDate);
+  EXPECT_EQ(lines[4], std::string(53, ' ') + std::string(renvik::support::ReleaseDate()));
   EXPECT_EQ(lines[6], "                                                        Version 1.0");
   EXPECT_EQ(lines[8], "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.");
   EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
   if (hasContact) {
-    EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+    EXPECT_NE(lines[11].find(renvik::support::ContactAddress()), std::string::npos);
   }
   for (int width : box.lineWidths) EXPECT_LE(width, box.labelWidth);
 }
@@ -618,7 +618,7 @@ frmRenvik* g_unanswered = nullptr;
 
 TEST_F(WindowTest, TheWatchdogFailsABoxNobodyExpected) {
   g_unanswered = m_window.get();
-  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(112, 0),
+  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1, 0),
                           "unexpected modal box \"RENVIK: General Help\"");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
