@@ -3,7 +3,10 @@
 // leaves every result either empty or in its display form.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <random>
+#include <string>
 
 #include "memory_fields.h"
 #include "numeric_text.h"
@@ -153,29 +156,47 @@ TEST(HostileInputTest, RandomNumberLikeTexts) {
 }
 
 // Every press of plausible inputs that ends without a box leaves a complete,
-// consistent set of results.
+// consistent set of results: the whole family of flights of whole inches,
+// Total Rise 9 to 400 and Total Run 50 to 600, of both types. A failure
+// names the first flight that breaks each rule.
 TEST(HostileInputTest, PlausibleFlightsAreConsistent) {
-  for (int totalRise = 9; totalRise <= 400; totalRise += 7) {
-    for (int totalRun = 50; totalRun <= 600; totalRun += 37) {
-      for (bool residential : {true, false}) {
-        SCOPED_TRACE(testing::Message() << totalRise << " / " << totalRun << " " << residential);
+  int flights = 0;
+  int calculated = 0;
+  std::map<std::string, std::string> firstBreak;
+  auto check = [&](bool holds, const char* rule, const std::string& flight) {
+    if (!holds) firstBreak.emplace(rule, flight);
+  };
+  for (bool residential : {true, false}) {
+    for (int totalRise = 9; totalRise <= 400; ++totalRise) {
+      for (int totalRun = 50; totalRun <= 600; ++totalRun) {
         MemoryFields fields = MemoryFields::AtStart();
         if (!residential) optCommercial_Click(fields);
         fields.set(F::txtTotalRise, TextOfInteger(static_cast<Integer>(totalRise)));
         fields.set(F::txtTotalRun, TextOfInteger(static_cast<Integer>(totalRun)));
-        const std::vector<std::string> titles = PressAndCheck(fields);
-        if (!titles.empty()) continue;
+        bool boxShown = false;
+        cmdCalculate_Click(fields, [&](const MessageRequest&) { boxShown = true; });
+        ++flights;
+        if (boxShown) continue;
+        ++calculated;
+        const std::string flight = std::string(residential ? "Residential " : "Commercial ") +
+                                   std::to_string(totalRise) + " / " + std::to_string(totalRun);
         const double rise = StrictDouble(fields[F::txtRise]);
         const double run = StrictDouble(fields[F::txtRun]);
         const int risers = static_cast<int>(StrictDouble(fields[F::txtNoRisers]));
-        EXPECT_LE(rise, residential ? 8.0 : 7.0);
-        EXPECT_GE(run, residential ? 9.0 : 11.0);
-        EXPECT_LE(rise + run, 18.0 + 1e-9);
-        EXPECT_EQ(StrictDouble(fields[F::txtNoTreads]), risers - 1);
-        EXPECT_NEAR(rise * risers, totalRise, 0.005 * risers + 1e-9);
+        check(rise <= (residential ? 8.0 : 7.0), "the rise is within Max Rise", flight);
+        check(run >= (residential ? 9.0 : 11.0), "the run is at least the minimum", flight);
+        check(rise + run <= 18.0 + 1e-9, "rise plus run is at most 18", flight);
+        check(StrictDouble(fields[F::txtNoTreads]) == risers - 1, "one tread fewer than risers",
+              flight);
+        check(std::abs(rise * risers - totalRise) <= 0.005 * risers + 1e-9,
+              "the risers make up the Total Rise", flight);
+        check(!fields[F::txtE].empty() && !fields[F::txtF].empty(), "E and F are shown", flight);
       }
     }
   }
+  for (const auto& [rule, flight] : firstBreak) ADD_FAILURE() << rule << ": broken by " << flight;
+  // The family reaches the calculated road, not only the boxes.
+  EXPECT_GT(calculated, flights / 100) << calculated << " of " << flights << " calculated";
 }
 
 }  // namespace

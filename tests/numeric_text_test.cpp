@@ -24,10 +24,12 @@ std::optional<CalcFailure> FailureOf(Fn&& f) {
   return std::nullopt;
 }
 
-TEST(CalcFailureTest, CarriesItsErrorNumber) {
-  EXPECT_EQ(static_cast<int>(CalcFailure::TypeMismatch), 13);
-  EXPECT_EQ(static_cast<int>(CalcFailure::Overflow), 6);
-  EXPECT_EQ(static_cast<int>(CalcFailure::DivisionByZero), 11);
+// The failures carry their error numbers.
+static_assert(static_cast<int>(CalcFailure::TypeMismatch) == 13);
+static_assert(static_cast<int>(CalcFailure::Overflow) == 6);
+static_assert(static_cast<int>(CalcFailure::DivisionByZero) == 11);
+
+TEST(CalcFailureTest, SaysItsNameAndNumber) {
   EXPECT_STREQ(CalcError(CalcFailure::Overflow).what(), "Overflow (6)");
 }
 

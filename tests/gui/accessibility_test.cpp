@@ -23,6 +23,7 @@
 
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "open_window.h"
 #include "window_support.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::string Text(QAccessibleInterface* iface, QAccessible::Text which) {
   return iface->text(which).toStdString();
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public OpenWindowTest {
  protected:
   static void SetUpTestSuite() {
     QAccessible::installUpdateHandler(&Listen);
@@ -82,21 +83,9 @@ class AccessibilityTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    m_window = std::make_unique<frmRenvik>();
-    m_window->Form_Load();
-    m_window->ShowCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    OpenWindowTest::SetUp();
     g_heard.clear();
   }
-  void TearDown() override { m_window.reset(); }
-
-  template <typename T = QWidget>
-  T* Control(const std::string& name) const {
-    T* control = m_window->findChild<T*>(QString::fromStdString(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  QLineEdit* Box(F id) const { return Control<QLineEdit>(std::string(renvik::FieldName(id))); }
   void Type(F id, const char* text) {
     QLineEdit* box = Box(id);
     box->setFocus(Qt::TabFocusReason);
@@ -163,8 +152,6 @@ class AccessibilityTest : public ::testing::Test {
     }
     return !alertSeen || toldSinceAlert || Told().empty();
   }
-
-  std::unique_ptr<frmRenvik> m_window;
 };
 
 // ---------------------------------------------------------------------------
@@ -220,8 +207,6 @@ TEST_F(AccessibilityTest, EachBoxIsLabelledByItsCaption) {
 
 // An access key would be Alt with the caption's first letter: none moves the focus.
 TEST_F(AccessibilityTest, CaptionsTakeNoAccessKeys) {
-  QApplication::setActiveWindow(m_window.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
   for (Qt::Key key : {Qt::Key_T, Qt::Key_M, Qt::Key_R, Qt::Key_E, Qt::Key_F, Qt::Key_N}) {
     Box(F::txtTotalRise)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(m_window->windowHandle(), key, Qt::AltModifier);

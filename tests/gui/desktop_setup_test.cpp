@@ -33,6 +33,7 @@
 
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "open_window.h"
 #include "window_support.h"
 
 namespace {
@@ -41,27 +42,8 @@ using renvik::FieldId;
 using renvik::frmRenvik;
 using F = FieldId;
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public OpenWindowTest {
  protected:
-  void SetUp() override {
-    m_window = std::make_unique<frmRenvik>();
-    m_window->Form_Load();
-    m_window->ShowCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QApplication::setActiveWindow(m_window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-  }
-  void TearDown() override { m_window.reset(); }
-
-  template <typename T = QWidget>
-  T* Control(const char* name) const {
-    T* control = m_window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  QLineEdit* Box(F id) const {
-    return Control<QLineEdit>(std::string(renvik::FieldName(id)).c_str());
-  }
   QString Shown(F id) const { return Box(id)->text(); }
   void SelectAll(F id) {
     QLineEdit* box = Box(id);
@@ -71,8 +53,6 @@ class DesktopTest : public ::testing::Test {
   std::vector<SeenBox> Calculate() {
     return AnswerBoxes([&] { QTest::mouseClick(Control("cmdCalculate"), Qt::LeftButton); });
   }
-
-  std::unique_ptr<frmRenvik> m_window;
 };
 
 const F kInputs[] = {F::txtTotalRise, F::txtTotalRun, F::txtMaxRise, F::txtTreadThick};

@@ -14,43 +14,20 @@
 
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "open_window.h"
 
 namespace {
 
 using renvik::frmRenvik;
 
-class KeysTest : public ::testing::Test {
+class KeysTest : public OpenWindowTest {
  protected:
-  void SetUp() override {
-    m_window = std::make_unique<frmRenvik>();
-    m_window->Form_Load();
-    m_window->ShowCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-  }
-
-  template <typename T = QWidget>
-  T* Control(const char* name) const {
-    T* control = m_window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
   void Type(const char* box, const char* text) {
     auto* edit = Control<QLineEdit>(box);
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromLatin1(text));
   }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(m_window->windowHandle(), key, modifiers);
-  }
-  QString Focused() const {
-    QWidget* focus = m_window->focusWidget();
-    return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
-  }
-
-  std::unique_ptr<frmRenvik> m_window;
 };
 
 // ---------------------------------------------------------------------------

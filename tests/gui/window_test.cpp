@@ -25,7 +25,9 @@
 #include "expected_boxes.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "open_window.h"
 #include "window_support.h"
+#include "worked_cases.h"
 
 namespace {
 
@@ -45,27 +47,8 @@ std::string OnScreen(std::string text) {
   return text;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public OpenWindowTest {
  protected:
-  void SetUp() override {
-    m_window = std::make_unique<frmRenvik>();
-    m_window->Form_Load();
-    m_window->ShowCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QApplication::setActiveWindow(m_window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-  }
-  void TearDown() override { m_window.reset(); }
-
-  template <typename T = QWidget>
-  T* Control(const char* name) const {
-    T* control = m_window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  QLineEdit* Box(F id) const {
-    return Control<QLineEdit>(std::string(renvik::FieldName(id)).c_str());
-  }
   std::string Shown(F id) const { return Box(id)->text().toStdString(); }
   std::vector<std::string> AllFields() const {
     std::vector<std::string> texts;
@@ -89,20 +72,8 @@ class WindowTest : public ::testing::Test {
       QTest::keyClicks(box, text);
     }
   }
-  // A key as the window system delivers it: to whichever control has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(m_window->windowHandle(), key, modifiers);
-  }
   void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
   QPushButton* Calculate() const { return Control<QPushButton>("cmdCalculate"); }
-  // The window's focus control; the offscreen platform does not hand the
-  // activation back after a box closes, as a window manager does.
-  QString Focused() const {
-    QWidget* focus = m_window->focusWidget();
-    return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
-  }
-
-  std::unique_ptr<frmRenvik> m_window;
 };
 
 // ---------------------------------------------------------------------------
@@ -378,83 +349,37 @@ TEST_F(WindowTest, AltCCalculatesAndAltXExits) {
 // ---------------------------------------------------------------------------
 // Calculate through the window, reading the real boxes.
 
-struct Road {
-  const char* name;
-  bool residential;
-  const char* totalRise;
-  const char* totalRun;
-  const char* maxRise;
-  const char* treadThick;
-  std::vector<std::string> titles;
-  std::vector<std::string> texts;  // lines joined by '\r', as the computation writes them
-  std::vector<std::string> results;
-  std::string totalRunAfter;
-  std::string maxRiseAfter;
-};
+using renvik::test::WorkedCase;
 
-const std::vector<std::string> kNoResults(6, "");
-
-// clang-format off
-const Road kRoads[] = {
-    {"start inputs", true, "108", "132", "8", "1.125", {}, {},
-     {"7.71", "10.15", "8.84", "6.59", "14", "13"}, "132", "8"},
-    {"commercial", false, "108", "165", "7", "1", {}, {},
-     {"6.75", "11.0", "7.75", "5.75", "16", "15"}, "165", "7"},
-    {"run below the minimum", true, "108", "100", "8", "1.125",
-     {"Code Violation!"}, {test::RunMinimumText(true, "117")}, kNoResults, "117", "8"},
-    {"commercial run below the minimum", false, "108", "132", "7", "1.125",
-     {"Code Violation!"}, {test::RunMinimumText(false, "165")}, kNoResults, "165", "7"},
-    {"residential rise plus run above 18", true, "108", "150", "8", "1.125",
-     {"Design Violation!"}, {test::DesignText(true, "130")},
-     {"7.71", "", "8.84", "6.59", "14", "13"}, "130", "8"},
-    {"commercial rise plus run above 18", false, "108", "200", "7", "1.125",
-     {"Design Violation!"}, {test::DesignText(false, "165")},
-     {"6.75", "", "7.88", "5.63", "16", "15"}, "165", "7"},
-    {"max rise below 4", true, "108", "132", "3", "1.125",
-     {"Code Violation!"}, {test::kMaxRiseText}, kNoResults, "132", "7"},
-    {"invalid entry", true, "abc", "132", "8", "1.125",
-     {test::kInvalidTitle}, {test::kInvalidText}, kNoResults, "132", "8"},
-    {"two boxes in one press", true, "108", "150", "8", "1e999",
-     {"Design Violation!", test::kInvalidTitle},
-     {test::DesignText(true, "130"), test::kInvalidText}, kNoResults, "130", "8"},
-};
-// clang-format on
-
-void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
-
-class RoadTest : public WindowTest, public ::testing::WithParamInterface<Road> {};
+class RoadTest : public WindowTest, public ::testing::WithParamInterface<WorkedCase> {};
 
 TEST_P(RoadTest, CalculateShowsTheRealBoxes) {
-  const Road& road = GetParam();
+  const WorkedCase& road = GetParam();
   Click(Control(road.residential ? "optResidential" : "optCommercial"));
-  Type(F::txtTotalRise, QString::fromLatin1(road.totalRise));
-  Type(F::txtTotalRun, QString::fromLatin1(road.totalRun));
-  Type(F::txtMaxRise, QString::fromLatin1(road.maxRise));
-  Type(F::txtTreadThick, QString::fromLatin1(road.treadThick));
+  Type(F::txtTotalRise, QString::fromStdString(road.totalRise));
+  Type(F::txtTotalRun, QString::fromStdString(road.totalRun));
+  Type(F::txtMaxRise, QString::fromStdString(road.maxRise));
+  Type(F::txtTreadThick, QString::fromStdString(road.treadThick));
   const auto seen = AnswerBoxes([&] { Click(Calculate()); });
 
-  ASSERT_EQ(seen.size(), road.titles.size());
+  ASSERT_EQ(seen.size(), road.boxes.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].title, road.titles[i]);
-    EXPECT_EQ(seen[i].text, OnScreen(road.texts[i]));
-    EXPECT_EQ(seen[i].labelText, OnScreen(road.texts[i]));
+    EXPECT_EQ(seen[i].title, road.boxes[i].title);
+    EXPECT_EQ(seen[i].text, OnScreen(road.boxes[i].text));
+    EXPECT_EQ(seen[i].labelText, OnScreen(road.boxes[i].text));
     EXPECT_EQ(seen[i].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(seen[i].okIsTheOnlyButton);
     EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(seen[i].modal);
   }
-  EXPECT_EQ(ShownResults(), road.results);
+  EXPECT_EQ(ShownResults(), std::vector<std::string>(road.results.begin(), road.results.end()));
   EXPECT_EQ(Shown(F::txtTotalRun), road.totalRunAfter);
   EXPECT_EQ(Shown(F::txtMaxRise), road.maxRiseAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(renvik::test::kWorkedCases),
+                         [](const ::testing::TestParamInfo<WorkedCase>& info) {
+                           return info.param.name;
                          });
 
 // What the window shows while the design box is up: Run as written, the old E.

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "build_info.h"
 #include "help_texts.h"
+#include "stair_diagram.h"
 
 namespace renvik::support {
 
@@ -14,6 +15,10 @@ MessageRequest NoticeWith(std::string_view contactAddress) { return Notice(conta
 
 QString CaptionedValues(const std::vector<std::pair<QString, QString>>& captionsAndValues) {
   return renvik::CaptionedValues(captionsAndValues);
+}
+
+void SetDiagramTextShown(QWidget& picture, bool shown) {
+  if (auto* diagram = qobject_cast<StairDiagram*>(&picture)) diagram->setTextShown(shown);
 }
 
 }  // namespace renvik::support

@@ -15,6 +15,8 @@
 
 #include "calc.h"
 
+class QWidget;
+
 namespace renvik {
 
 // The layout is in twips: 1440 an inch, 15 to a pixel at 96 dots per inch.
@@ -50,6 +52,10 @@ MessageRequest NoticeWith(std::string_view contactAddress);
 // What the screen reader is told after Calculate: each caption and its value,
 // joined by ", "; pairs with an empty value are left out.
 QString CaptionedValues(const std::vector<std::pair<QString, QString>>& captionsAndValues);
+
+// Shows or leaves out the diagram's letters and captions (Picture1 of a
+// frmRenvik); the lines stay. For comparing the drawing with its reference.
+void SetDiagramTextShown(QWidget& picture, bool shown);
 
 }  // namespace support
 }  // namespace renvik
