@@ -1,11 +1,12 @@
 // Starts programs that report their first painted frame (first_frame_probe)
 // and measures, per run, the time from just before fork to that frame and
 // the peak resident set size the kernel reports through wait4(). Runs the
-// programs in turn, so drift on the machine touches each alike, and writes
-// a Markdown table of min, median and max per program and of the ratios of
-// each program to each one named before it.
+// programs in turn, A-B-A-B, so drift on the machine touches each alike, and
+// writes JSON to standard output: every sample, min, median and max per
+// program, the per-round ratios of each program to each one named before it,
+// and each program's resident memory at the frame by kind of mapping.
 //   start_runner RUNS WARM-UP NAME=PROGRAM NAME=PROGRAM ...
-// Raw samples go to standard error.
+// Progress goes to standard error.
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -150,10 +151,34 @@ Spread SpreadOf(const std::vector<double>& values) {
           *std::max_element(values.begin(), values.end())};
 }
 
-std::string Row(const std::string& label, const Spread& spread, int places,
-                const std::string& unit) {
-  return "| " + label + " | " + Text(spread.min, places) + unit + " | " +
-         Text(spread.median, places) + unit + " | " + Text(spread.max, places) + unit + " |\n";
+// JSON text of a name: only quotes, backslashes and control characters need escapes.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Json(const std::vector<double>& values, int places) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) out += ", ";
+    out += Text(values[i], places);
+  }
+  return out + "]";
+}
+
+std::string Json(const Spread& spread, int places) {
+  return "{\"min\": " + Text(spread.min, places) + ", \"median\": " + Text(spread.median, places) +
+         ", \"max\": " + Text(spread.max, places) + "}";
 }
 
 // Ratios of run i of a program to run i of another: the two ran close
@@ -254,25 +279,6 @@ int main(int argc, char* argv[]) {
     }
   }
 
-  std::string table = "| " + Text(*runs) + " runs each | min | median | max |\n";
-  table += "|---|---:|---:|---:|\n";
-  for (const Program& program : programs) {
-    table += Row(program.name + ": start to first frame", SpreadOf(program.milliseconds), 1, " ms");
-    table += Row(program.name + ": peak RSS", SpreadOf(program.peakMiB), 1, " MiB");
-  }
-  // Each program against each one named before it.
-  for (std::size_t i = 1; i < programs.size(); ++i) {
-    const Program& program = programs[i];
-    for (std::size_t j = 0; j < i; ++j) {
-      const Program& yardstick = programs[j];
-      const std::string ratio = program.name + " / " + yardstick.name;
-      table += Row(ratio + ": time",
-                   SpreadOf(PairedRatios(program.milliseconds, yardstick.milliseconds)), 2, "");
-      table += Row(ratio + ": peak RSS", SpreadOf(PairedRatios(program.peakMiB, yardstick.peakMiB)),
-                   2, "");
-    }
-  }
-
   // One more start of each, copying its memory map at the frame.
   std::vector<std::vector<long long>> maps;
   const std::string mapFile = "/tmp/renvik_start_runner_smaps." + Text(getpid());
@@ -285,23 +291,39 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  table += "\n| resident at the first frame (MiB) |";
-  for (const Program& program : programs) table += " " + program.name + " |";
-  table += "\n|---|";
-  for (std::size_t i = 0; i < programs.size(); ++i) table += "---:|";
-  table += "\n";
-  std::vector<long long> totals(programs.size(), 0);
-  for (std::size_t group = 0; group < kGroupCount; ++group) {
-    table += std::string("| ") + kGroupNames[group] + " |";
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-      table += " " + Text(static_cast<double>(maps[i][group]) / 1024.0, 1) + " |";
-      totals[i] += maps[i][group];
+
+  std::string json = "{\n  \"runs\": " + Text(*runs) + ",\n  \"warm_up\": " + Text(*warmUp) +
+                     ",\n  \"programs\": [";
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    const Program& program = programs[i];
+    json += std::string(i == 0 ? "" : ",") + "\n    {\"name\": " + Quoted(program.name) +
+            ",\n     \"milliseconds\": " + Json(program.milliseconds, 3) +
+            ",\n     \"milliseconds_summary\": " + Json(SpreadOf(program.milliseconds), 3) +
+            ",\n     \"peak_mib\": " + Json(program.peakMiB, 3) +
+            ",\n     \"peak_mib_summary\": " + Json(SpreadOf(program.peakMiB), 3) +
+            ",\n     \"resident_mib\": {";
+    for (std::size_t group = 0; group < kGroupCount; ++group) {
+      json += std::string(group == 0 ? "" : ", ") + Quoted(kGroupNames[group]) + ": " +
+              Text(static_cast<double>(maps[i][group]) / 1024.0, 3);
     }
-    table += "\n";
+    json += "}}";
   }
-  table += "| total |";
-  for (long long total : totals) table += " " + Text(static_cast<double>(total) / 1024.0, 1) + " |";
-  table += "\n";
-  std::cout << table;
+  json += "\n  ],\n  \"ratios\": [";
+  // Each program against each one named before it.
+  bool first = true;
+  for (std::size_t i = 1; i < programs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const Program& program = programs[i];
+      const Program& yardstick = programs[j];
+      json += std::string(first ? "" : ",") + "\n    {\"of\": " + Quoted(program.name) +
+              ", \"to\": " + Quoted(yardstick.name) + ",\n     \"time\": " +
+              Json(SpreadOf(PairedRatios(program.milliseconds, yardstick.milliseconds)), 4) +
+              ",\n     \"peak_rss\": " +
+              Json(SpreadOf(PairedRatios(program.peakMiB, yardstick.peakMiB)), 4) + "}";
+      first = false;
+    }
+  }
+  json += "\n  ]\n}\n";
+  std::cout << json;
   return 0;
 }

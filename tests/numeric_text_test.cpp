@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "numeric_text.h"
 
@@ -384,6 +385,74 @@ TEST(FormatWholeTest, RoundsToAWholeNumber) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatWhole(c.value), c.text);
   }
+}
+
+// The two-place text of a number is the pattern applied to the number's own
+// text, digit for digit: the same rounding of the 7 or 15 digits, the same
+// halves, the same failures, whichever way the digits are worked out.
+TEST(TwoPlacesOfNumbersTest, AsThePatternOnTheNumbersText) {
+  const struct {
+    double value;
+    std::string shown;
+  } doubles[] = {
+      {132.0 / 13, "10.15"},
+      {7.71 + 1.125, "8.84"},
+      {7.71 - 1.125, "6.59"},  // the text "6.585" rounds up, the double below it would not
+      {-8.8, "-8.8"},
+      {0.005, "0.01"},
+      {-0.004, "0.0"},
+      {-0.0, "0.0"},
+      {1e-5, "0.0"},
+      {123456789012.0625, "123456789012.06"},  // 15 digits: a half, to the even digit
+      {123456789012.1875, "123456789012.19"},
+      {999999999999999.9, "1000000000000000.0"},  // 15 digits round up to 1E+15
+      {1e300, "1" + std::string(300, '0') + ".0"},
+  };
+  for (const auto& c : doubles) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(TwoPlacesOfDouble(c.value), c.shown);
+    EXPECT_EQ(TwoPlacesOfDouble(c.value), FormatTwoPlaces(TextOfDouble(c.value)));
+  }
+  const SingleTextCase singles[] = {
+      {7.7142857f, "7.71"},
+      {1048576.5f, "1048576.0"},  // 7 digits: a half, to the even digit
+      {1048577.5f, "1048578.0"},
+      {-135, "-135.0"},
+      {1e-6f, "0.0"},
+      {3.4028235e38f, "340282300000000000000000000000000000000.0"},
+  };
+  for (const SingleTextCase& c : singles) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TwoPlacesOfSingle(c.value), c.text);
+    EXPECT_EQ(TwoPlacesOfSingle(c.value), FormatTwoPlaces(TextOfSingle(c.value)));
+  }
+  // 15 digits of the largest double round past it, which the pattern refuses.
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_EQ(FailureOf([&] { TwoPlacesOfDouble(largest); }), CalcFailure::Overflow);
+  EXPECT_EQ(FailureOf([] { TwoPlacesOfDouble(std::numeric_limits<double>::infinity()); }),
+            CalcFailure::Overflow);
+  EXPECT_EQ(FailureOf([] { TwoPlacesOfSingle(std::numeric_limits<float>::quiet_NaN()); }),
+            CalcFailure::Overflow);
+}
+
+TEST(RoundedWholeTest, IsTheWholePatternReadBack) {
+  const float values[] = {130, 0.3f, -0.3f, 2.5f, -2.5f, -135, 16777216, 3.4028235e38f};
+  for (float value : values) {
+    SCOPED_TRACE(value);
+    const float expected = StrictSingle(FormatWhole(value));
+    EXPECT_EQ(RoundedWhole(value), expected);
+    EXPECT_EQ(std::signbit(RoundedWhole(value)), std::signbit(expected));  // no "-0"
+  }
+  EXPECT_EQ(FailureOf([] { RoundedWhole(std::numeric_limits<float>::infinity()); }),
+            CalcFailure::Overflow);
+}
+
+// A default string_view has no characters and no storage at all: it must
+// read as the empty text does.
+TEST(ReadingTest, AnEmptyViewIsAnEmptyText) {
+  EXPECT_EQ(FailureOf([] { StrictDouble(std::string_view()); }), CalcFailure::TypeMismatch);
+  EXPECT_EQ(FailureOf([] { StrictSingle(std::string_view()); }), CalcFailure::TypeMismatch);
+  EXPECT_EQ(LeadingValue(std::string_view()), 0.0);
 }
 
 }  // namespace

@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
-# Measures Renvik's speed and size and writes docs/performance.md:
-#  - Google Benchmark timings of one press of Calculate (bench/calc_bench.cpp),
-#  - the time from start to the first painted frame and the peak RSS of
-#    Renvik and of a bare Qt window of the same size, on the xcb platform on
-#    an X display of its own (Xvfb), the two started in turn,
-#  - the instruction counts (callgrind) of the pieces of that start.
+# Measures Renvik's speed and size, then writes docs/performance.md from the
+# figures. The programs measure and write JSON; tools/performance_page.py
+# fills them into the template tools/performance.md.in.
+#  - the computation: Google Benchmark (bench/calc_bench.cpp) and callgrind's
+#    instructions per press;
+#  - the start: bench/start_runner.cpp (start to first frame, peak RSS) and
+#    hyperfine (whole processes), each A-B-A-B, on an X display of its own;
+#  - callgrind's instruction counts of the pieces of the start.
 #   bash tools/performance.sh
-# RENVIK_PERF_BUILD_DIR sets the build folder (default build-perf),
-# RENVIK_START_RUNS the number of starts of each program (default 15).
+# RENVIK_PERF_BUILD_DIR  the build folder (default build-perf)
+# RENVIK_START_RUNS      counted starts of each program (default 15)
+# RENVIK_CALC_ROUNDS     rounds of the computation's benchmark (default 3)
+# RENVIK_PERF_BASELINE   a git revision whose computation is timed and
+#                        counted in turn with this one's, e.g. a commit before a change
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${RENVIK_PERF_BUILD_DIR:-$root/build-perf}
 runs=${RENVIK_START_RUNS:-15}
+calc_rounds=${RENVIK_CALC_ROUNDS:-3}
+baseline=${RENVIK_PERF_BASELINE:-}
 warm_up=2
-out=$root/docs/performance.md
+export RENVIK_PERF_BASELINE=$baseline RENVIK_PERF_BUILD_TYPE=RelWithDebInfo
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-# valgrind: the instruction counts of the start.
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
-# RelWithDebInfo: the build tools/dev.sh makes and people run, and its debug
-# information lets callgrind name the pieces of the start.
-build_type=RelWithDebInfo
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$build_type -DRENVIK_BUILD_BENCH=ON \
+# RelWithDebInfo: the build people run, and its debug information lets
+# callgrind name the pieces of the start.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$RENVIK_PERF_BUILD_TYPE -DRENVIK_BUILD_BENCH=ON \
   -DRENVIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" \
+cmake --build "$build" --parallel 8 \
   --target renvik_calc_bench renvik_start renvik_bare_start renvik_label_start renvik_start_runner
 
 work=$(mktemp -d)
@@ -37,9 +42,61 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "Timing the computation ..."
-"$build/bench/renvik_calc_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.2 --benchmark_format=csv >"$work/calc.csv" 2>"$work/calc.log"
+benches=(now="$build/bench/renvik_calc_bench")
+if [ -n "$baseline" ]; then
+  echo "Building the computation's benchmark at $baseline ..."
+  rm -rf "$build/baseline"
+  mkdir -p "$build/baseline/src"
+  git -C "$root" archive "$baseline" | tar -x -C "$build/baseline/src"
+  cmake -S "$build/baseline/src" -B "$build/baseline/build" -DCMAKE_BUILD_TYPE=$RENVIK_PERF_BUILD_TYPE \
+    -DRENVIK_BUILD_WINDOW=OFF -DRENVIK_BUILD_TESTS=OFF -DRENVIK_BUILD_BENCH=ON >/dev/null
+  cmake --build "$build/baseline/build" --parallel 8 --target renvik_calc_bench >/dev/null
+  benches=(baseline="$build/baseline/build/bench/renvik_calc_bench" "${benches[@]}")
+fi
+
+echo "Timing the computation, $calc_rounds rounds ..."
+for round in $(seq "$calc_rounds"); do
+  for bench in "${benches[@]}"; do
+    "${bench#*=}" --benchmark_repetitions=10 --benchmark_display_aggregates_only=true \
+      --benchmark_min_time=0.2 --benchmark_out="$work/calc-${bench%%=*}-$round.json" \
+      --benchmark_out_format=json >/dev/null
+  done
+done
+
+# Instructions per press of a case: callgrind's inclusive counts of the
+# press and of the typing before it, called from the timing loop, divided
+# by the number of calls. LD_BIND_NOW keeps the dynamic linker's first-call
+# work out of the counts.
+per_press() {  # benchmark program, case
+  local profile="$work/case.cg"
+  LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$profile" "$1" \
+    --benchmark_filter="^$2\$" --benchmark_min_time=0.05 >/dev/null 2>&1
+  callgrind_annotate --inclusive=yes --tree=caller "$profile" 2>/dev/null | awk '
+    /< .*BM_Calculate.*\([0-9,]+x\)/ {
+      ir = $1; gsub(",", "", ir)
+      calls = $0; sub(/.*\(/, "", calls); sub(/x\).*/, "", calls); gsub(",", "", calls)
+      getline
+      if ($0 ~ /cmdCalculate_Click|TypeInputs/) total += ir / calls
+    }
+    END { if (total > 0) printf "%.0f", total; else printf "null" }'
+}
+echo "Counting the instructions of a press ..."
+{
+  echo "{"
+  separator=""
+  for bench in "${benches[@]}"; do
+    printf '%s  "%s": {' "$separator" "${bench%%=*}"
+    comma=""
+    for case in $("${bench#*=}" --benchmark_list_tests | grep '^BM_Calculate/'); do
+      printf '%s\n    "%s": %s' "$comma" "$case" "$(per_press "${bench#*=}" "$case")"
+      comma=","
+    done
+    printf '\n  }'
+    separator=$',\n'
+  done
+  echo
+  echo "}"
+} >"$work/calc-instructions.json"
 
 # An X display of its own; -displayfd picks a free display number.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -58,7 +115,15 @@ export DISPLAY QT_QPA_PLATFORM=xcb
 echo "Starting each program $runs times ..."
 "$build/bench/renvik_start_runner" "$runs" "$warm_up" bare="$build/bench/renvik_bare_start" \
   label="$build/bench/renvik_label_start" renvik="$build/bench/renvik_start" \
-  >"$work/start.md" 2>"$work/start.log"
+  >"$work/start.json" 2>"$work/start.log"
+
+# hyperfine times whole processes; one run of each per round keeps them A-B-A-B.
+echo "Timing whole starts with hyperfine ..."
+for round in $(seq $((warm_up + runs))); do
+  hyperfine --shell=none --runs 1 --style none --export-json "$work/hyperfine-$round.json" \
+    "$build/bench/renvik_label_start" "$build/bench/renvik_start" >/dev/null 2>&1
+done
+for round in $(seq "$warm_up"); do rm "$work/hyperfine-$round.json"; done
 
 echo "Counting the instructions of a start ..."
 for program in renvik_start renvik_label_start renvik_bare_start; do
@@ -68,183 +133,6 @@ for program in renvik_start renvik_label_start renvik_bare_start; do
     >"$work/$program.ir" 2>/dev/null
 done
 
-# The inclusive instruction count of the first function whose name holds $2, in profile $1.
-ir() {
-  awk -v want="$2" '
-    /^ *[0-9,]+ +\(/ && index($0, want) { print $1; found = 1; exit }
-    END { if (!found) print "-" }' "$work/$1.ir"
-}
-ir_row() {  # label, function name
-  echo "| $1 | $(ir renvik_start "$2") | $(ir renvik_label_start "$2") | $(ir renvik_bare_start "$2") |"
-}
-
-# Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
-calc_table() {
-  echo "| case | median time | unit |"
-  echo "|---|---:|---|"
-  awk -F, '
-    $1 ~ /_median"?$/ {
-      name = $1
-      gsub(/"/, "", name)
-      sub(/_median$/, "", name)
-      unit = $5
-      gsub(/"/, "", unit)
-      if (unit == "us") unit = "µs"
-      print "| `" name "` | " $3 " | " unit " |"
-    }' "$work/calc.csv"
-}
-
-cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
-{
-  echo "# Performance"
-  echo
-  echo "Generated by \`bash tools/performance.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'); rerun it to refresh."
-  echo
-  echo "## Machine"
-  echo
-  echo "| | |"
-  echo "|---|---|"
-  echo "| CPU | ${cpu:-unknown} |"
-  echo "| logical CPUs | $(nproc) |"
-  echo "| system | Debian $(cat /etc/debian_version), Linux $(uname -r) |"
-  echo "| compiler | $(g++ --version | head -n1) |"
-  echo "| Qt | $(dpkg-query -W -f='${Version}' libqt6widgets6) |"
-  echo "| Google Benchmark | $(dpkg-query -W -f='${Version}' libbenchmark-dev) |"
-  echo "| X server | Xvfb $(dpkg-query -W -f='${Version}' xvfb), 1280x1024x24, Qt platform xcb |"
-  echo "| build | $build_type (\`-O2 -g\`) |"
-  echo
-  echo "## The computation"
-  echo
-  cat <<EOF
-\`bench/calc_bench.cpp\` presses Calculate (\`renvik::cmdCalculate_Click\`) on an
-in-memory field model of ten strings. Every iteration first types the case's
-four inputs and the stair type again and empties the results, so each
-iteration does the same work; \`BM_TypeInputsOnly\` is that typing on its own.
-Message boxes are answered at once (in the \`FailingMessageBox\` cases the box
-throws, as one that cannot be shown would). Before timing, each case checks
-that it still shows the boxes it is named for. The figure is the median of 10
-repetitions (\`--benchmark_repetitions=10\`) of the time per press; CPU
-frequency scaling and other load on the machine are not controlled.
-
-EOF
-  echo "| case | inputs (type, Total Rise, Total Run, Max Rise, Tread Thick.) | boxes |"
-  echo "|---|---|---|"
-  echo "| StartInputs | Residential 108, 132, 8, 1.125 | none |"
-  echo "| Commercial | Commercial 108, 165, 7, 1.125 | none |"
-  echo "| InvalidEntry/TotalRiseNotANumber | Total Rise \"abc\": fails at the first read | Invalid Entry |"
-  echo "| InvalidEntry/TotalRiseZero | Total Rise 0: no whole riser, a division by zero | Invalid Entry |"
-  echo "| InvalidEntry/TreadThickOverflow | Tread Thick. 1e999: fails at the last step | Invalid Entry |"
-  echo "| MaxRiseBelow4 | Max Rise 3: re-set to 7 | Code Violation |"
-  echo "| RunMinimum | Total Run 100: proposes 117 | Code Violation |"
-  echo "| Design | Total Run 150: proposes 130 | Design Violation |"
-  echo "| DesignThenInvalidEntry | Total Run 150, Tread Thick. 1e999 | Design, then Invalid Entry |"
-  echo "| FailingMessageBox/Design | as Design, the box throws | Design (fails) |"
-  echo "| FailingMessageBox/InvalidEntry | as TotalRiseNotANumber, the box throws | Invalid Entry (fails) |"
-  echo "| WorstLoop | Total Rise 262000, Max Rise 4: the riser loop runs to 65500 risers, beyond 32767 | Invalid Entry |"
-  echo
-  calc_table
-  echo
-  echo "## Start and memory"
-  echo
-  cat <<EOF
-\`bench/renvik_start.cpp\` is \`app/main.cpp\` step for step (QApplication,
-\`PrepareApplication\`, \`frmRenvik\`, \`Form_Load\`, \`ShowCentred\`, \`exec\`)
-with a probe (\`bench/first_frame_probe.cpp\`) on the window: at the window's
-first Paint event it posts a zero timer, which runs once every child has
-painted and the backing store has been flushed; it then makes one round trip
-to the X server, so the server has taken the frame, writes CLOCK_MONOTONIC
-to a pipe and ends the process with \`_exit\`. The shipped program carries no
-such hook. The yardsticks, with the same probe: \`bench/bare_start.cpp\`
-("bare"), a QApplication and a plain QWidget of the window's size
-(529 x 407), shown; and \`bench/label_start.cpp\` ("label"), that window with
-one QLabel in the default font, to show what showing any text at all costs.
-
-\`bench/start_runner.cpp\` reads CLOCK_MONOTONIC, forks and execs a program,
-and takes the peak RSS from \`wait4()\` (\`ru_maxrss\`). It starts the
-programs in turn, $warm_up rounds of warm-up starts (not counted: they fill
-the page and font caches), then $runs counted rounds. A ratio is taken per
-round, from the two programs' starts in that round, and the table gives the
-min, median and max of those per-round ratios. The peak RSS is the process's
-up to its first frame: ending at the frame keeps Qt's teardown out of it (a
-bare window's teardown even initialises fontconfig, which it never needed
-before). No D-Bus session bus runs on this display, so every program also
-tries to autolaunch one, as Qt does on any desktop without a bus.
-
-The second table is one more start of each program, which copies its
-\`/proc/self/smaps\` at the frame: resident memory by what is mapped.
-EOF
-  echo
-  cat "$work/start.md"
-  echo
-  echo "## What the start costs"
-  echo
-  echo "Instructions executed up to the first frame (valgrind callgrind,"
-  echo "inclusive counts; a row includes the rows indented under it, and a"
-  echo "function's count includes everything it calls, so rows overlap)."
-  echo
-  echo "| piece | renvik | label | bare |"
-  echo "|---|---:|---:|---:|"
-  ir_row "whole process" "PROGRAM TOTALS"
-  ir_row "loading and linking the shared libraries" "_dl_start "
-  ir_row "static initialisation" "_dl_init "
-  ir_row "QApplication (xcb platform plugin, input context)" "QApplication::QApplication("
-  ir_row "\`PrepareApplication\` (the Fusion-based style)" "renvik::PrepareApplication("
-  ir_row "building the 29 controls" "renvik::frmRenvik::buildControls()"
-  ir_row "showing the window (polish, native window)" "QWidget::show()"
-  ir_row "reading the font configuration, at the first text layout (renvik: in the first text box; label: in show)" "QFontconfigDatabase::populateFontDatabase()"
-  ir_row "&nbsp;&nbsp;of which parsing /etc/fonts" "FcInitLoadConfigAndFonts"
-  ir_row "opening the font faces and sizes (all of them)" "QFontconfigDatabase::fontEngine("
-  ir_row "fallback-font look-ups" "QFontconfigDatabase::fallbacksForFamily("
-  ir_row "text shaping (HarfBuzz)" "QTextEngine::shapeTextWithHarfbuzzNG"
-  ir_row "laying out the fraction list's items" "QListView::doItemsLayout("
-  ir_row "painting the first frame" "QWidgetRepaintManager::sync("
-  ir_row "&nbsp;&nbsp;the stair diagram" "renvik::StairDiagram::paintEvent("
-  ir_row "&nbsp;&nbsp;the three group boxes" "QGroupBox::paintEvent("
-  ir_row "&nbsp;&nbsp;&nbsp;&nbsp;of which the style's frame image, image plugins" "QPixmap::load("
-  ir_row "&nbsp;&nbsp;the fraction list: painting" "QListView::paintEvent("
-  ir_row "&nbsp;&nbsp;the labels" "QLabel::paintEvent("
-  ir_row "&nbsp;&nbsp;the text boxes" "QLineEdit::paintEvent("
-  ir_row "loading plugins (platform, input context, image formats)" "QFactoryLoader::instance("
-  cat <<'EOF'
-
-### Where the difference comes from
-
-- **Text at all.** The bare window draws no text, so before its frame it never
-  reads the font configuration (fontconfig parses every file under
-  `/etc/fonts` and maps its caches) nor loads FreeType and HarfBuzz. The label
-  window does, and that alone accounts for a large part of Renvik's extra time and
-  memory; compare the three columns.
-- **Renvik's fonts.** Liberation Sans 7.8 pt regular and bold and Liberation
-  Mono for the controls, and two unhinted pixel sizes for the diagram's
-  letters, each a font engine of its own (fontconfig substitution and
-  matching each time). On top of them comes the application's default font,
-  "Sans Serif", which takes a fallback search to become DejaVu Sans: the
-  label window needs it for its text, Renvik only because a text box lays
-  out its (empty) text while it is constructed, before it has its own font,
-  which no public setting avoids. The look depends on each of the others.
-- **Drawing.** Shaping and rasterising the texts of 29 controls, the
-  antialiased vector diagram, the fraction list's item layout, and the
-  Fusion style's group-box frame, which Fusion reads from a PNG resource;
-  reading that image makes Qt probe every installed image-format plugin
-  (gif, ico, jpeg, and so libjpeg), which no public setting avoids.
-- **Not the style or the table.** Creating the Fusion-based style and
-  building the widgets from the control table cost little beside the first
-  text layout, which happens to fall inside the first text box's constructor.
-
-Cuts:
-
-- The text boxes used to receive their start text in the constructor, which
-  laid it out in the application font and then again in the box's own; they
-  now get it once they have their font (1.8 million instructions).
-- The window icon is built into the program as PNG images, so no SVG plugin
-  loads, and only up to 128 px: the X11 platform decodes every size at start
-  to hand it to the window manager, and a 256 px image cost 5.9 million
-  instructions, more than all the other sizes together. Menus and launchers
-  take the installed SVG.
-
-Nothing else was worth cutting without changing what the window looks like:
-the rest is fontconfig, font engines and drawing that the look needs.
-EOF
-} >"$out"
-
-echo "Wrote $out"
+python3 "$root/tools/performance_page.py" "$work" "$root/tools/performance.md.in" \
+  "$root/docs/performance.md"
+echo "Wrote $root/docs/performance.md"

@@ -77,8 +77,14 @@ std::string TextOfDouble(double x);
 // digit before the point, one or two after it, no thousands separator,
 // never an exponent. Text that is not a number is TypeMismatch.
 std::string FormatTwoPlaces(std::string_view text);
+// FormatTwoPlaces(TextOfSingle(x)) and FormatTwoPlaces(TextOfDouble(x)),
+// made from the digits without writing the text and reading it back.
+std::string TwoPlacesOfSingle(float x);
+std::string TwoPlacesOfDouble(double x);
 // The display pattern "##0": the value rounded to a whole number.
 std::string FormatWhole(float x);
+// StrictSingle(FormatWhole(x)), without the text.
+float RoundedWhole(float x);
 
 }  // namespace renvik
 

@@ -1,8 +1,12 @@
 #include "numeric_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace renvik {
@@ -36,48 +40,68 @@ struct NumberSpan {
   std::string_view intDigits;
   std::string_view fracDigits;
   long long exponent = 0;
+  // The digits from the first non-zero one on, as an integer while there
+  // are at most kMantissaDigits of them, and how many there are.
+  std::uint64_t mantissa = 0;
+  std::size_t significantDigits = 0;
 };
+
+constexpr std::size_t kMantissaDigits = 18;
+
+// Reads a run of digits from `p`, adding the significant ones to the
+// mantissa; returns where the run ends. Past kMantissaDigits digits the
+// mantissa wraps around and means nothing, which its count tells.
+const char* TakeDigits(const char* p, const char* end, NumberSpan& n) {
+  if (n.significantDigits == 0) {
+    while (p != end && *p == '0') ++p;
+  }
+  for (; p != end && IsDigit(*p); ++p) {
+    n.mantissa = n.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++n.significantDigits;
+  }
+  return p;
+}
 
 // Reads [sign] digits [. digits] [(E|e) [sign] digits] at the start of `s`.
 // Returns how many characters that took; 0 when no mantissa digit was found.
 // An "E" not followed by exponent digits is not part of the number.
 std::size_t ScanNumber(std::string_view s, NumberSpan& out) {
-  std::size_t i = 0;
   out = NumberSpan{};
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    out.negative = s[i] == '-';
-    ++i;
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  if (p != end && (*p == '+' || *p == '-')) {
+    out.negative = *p == '-';
+    ++p;
   }
-  const std::size_t bodyStart = i;
-  const std::size_t intStart = i;
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  out.intDigits = s.substr(intStart, i - intStart);
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    const std::size_t fracStart = i;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    out.fracDigits = s.substr(fracStart, i - fracStart);
+  const char* const body = p;
+  p = TakeDigits(p, end, out);
+  out.intDigits = std::string_view(body, static_cast<std::size_t>(p - body));
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    p = TakeDigits(p, end, out);
+    out.fracDigits = std::string_view(fraction, static_cast<std::size_t>(p - fraction));
   }
   if (out.intDigits.empty() && out.fracDigits.empty()) return 0;
 
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-    std::size_t j = i + 1;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    const char* q = p + 1;
     bool expNegative = false;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-      expNegative = s[j] == '-';
-      ++j;
+    if (q != end && (*q == '+' || *q == '-')) {
+      expNegative = *q == '-';
+      ++q;
     }
-    if (j < s.size() && IsDigit(s[j])) {
+    if (q != end && IsDigit(*q)) {
       long long exponent = 0;
-      for (; j < s.size() && IsDigit(s[j]); ++j) {
-        exponent = std::min(kExponentCap, exponent * 10 + (s[j] - '0'));
+      for (; q != end && IsDigit(*q); ++q) {
+        exponent = std::min(kExponentCap, exponent * 10 + (*q - '0'));
       }
       out.exponent = expNegative ? -exponent : exponent;
-      i = j;
+      p = q;
     }
   }
-  out.body = s.substr(bodyStart, i - bodyStart);
-  return i;
+  out.body = std::string_view(body, static_cast<std::size_t>(p - body));
+  return static_cast<std::size_t>(p - begin);
 }
 
 // The power of ten of the first significant digit; negative for a magnitude
@@ -94,26 +118,104 @@ long long LeadingPowerOfTen(const NumberSpan& n) {
   return -1;  // zero
 }
 
+// Powers of ten that a double holds exactly, and a single up to 1E+10.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+template <typename T>
+struct ExactLimits;
+template <>
+struct ExactLimits<double> {
+  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 53;
+  static constexpr long long kPower = 22;
+};
+template <>
+struct ExactLimits<float> {
+  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 24;
+  static constexpr long long kPower = 10;
+};
+
+// Most field texts are short decimals such as "108" or "7.71": their digits
+// make an integer that T holds exactly, scaled by a power of ten that T holds
+// exactly, so one multiplication or division in T rounds the exact value
+// once, which is the result from_chars gives too. Returns false for anything
+// else, which from_chars then reads. Needs arithmetic done in T itself.
+template <typename T>
+bool ConvertExactly(const NumberSpan& n, T& value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  if (n.significantDigits > kMantissaDigits || n.mantissa > ExactLimits<T>::kMantissa) {
+    return false;
+  }
+  const long long power = n.exponent - static_cast<long long>(n.fracDigits.size());
+  if (power < -ExactLimits<T>::kPower || power > ExactLimits<T>::kPower) return false;
+  const T scale = static_cast<T>(kExactPowers[power < 0 ? -power : power]);
+  const T whole = static_cast<T>(n.mantissa);
+  value = power < 0 ? whole / scale : whole * scale;
+  return true;
+#else
+  static_cast<void>(n);
+  static_cast<void>(value);
+  return false;
+#endif
+}
+
+// The commonest field text, such as "108" or "7.71": digits with at most one
+// point, no sign, blank or exponent, and few enough digits that T holds them
+// exactly, so that, as in ConvertExactly, one operation in T gives the
+// correctly rounded value. Returns where the plain digits stop, having set
+// `value`; nothing when the text does not start so.
+template <typename T>
+const char* ReadPlainDecimal(const char* p, const char* end, T& value) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  // At most 15 digits for a double, 6 for a single: below 2^53 and 2^24.
+  constexpr int kMostDigits = std::numeric_limits<T>::digits10;
+  const char* const start = p;
+  std::uint64_t digits = 0;
+  for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  std::ptrdiff_t count = p - start;
+  std::ptrdiff_t places = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end && IsDigit(*p); ++p) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    places = p - fraction;
+    count += places;
+  }
+  if (count == 0 || count > kMostDigits) return nullptr;
+  const T whole = static_cast<T>(digits);
+  value = places > 0 ? whole / static_cast<T>(kExactPowers[places]) : whole;
+  return p;
+#else
+  static_cast<void>(p);
+  static_cast<void>(end);
+  static_cast<void>(value);
+  return nullptr;
+#endif
+}
+
 // Correctly rounded conversion of a scanned number into T.
 template <typename T>
 T Convert(const NumberSpan& n) {
   T value{};
-  const char* const end = n.body.data() + n.body.size();
-  const auto [ptr, ec] = std::from_chars(n.body.data(), end, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    if (LeadingPowerOfTen(n) >= 0) Fail(CalcFailure::Overflow);
-    value = T(0);  // too small for T: IEEE rounding gives zero
-  } else if (ec != std::errc() || ptr != end) {
-    Fail(CalcFailure::TypeMismatch);
+  if (!ConvertExactly(n, value)) {
+    const char* const end = n.body.data() + n.body.size();
+    const auto [ptr, ec] = std::from_chars(n.body.data(), end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+      if (LeadingPowerOfTen(n) >= 0) Fail(CalcFailure::Overflow);
+      value = T(0);  // too small for T: IEEE rounding gives zero
+    } else if (ec != std::errc() || ptr != end) {
+      Fail(CalcFailure::TypeMismatch);
+    }
   }
   return n.negative ? -value : value;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 // The whole text, blanks aside, must be one number.
@@ -131,81 +233,373 @@ bool MayBelongToNumber(char c) {
   return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
-// `precision` significant digits; plain notation from 1E-05 up to below
-// 10^precision, mantissa and exponent ("1.5E+20", "1E-06") outside that.
-template <typename T>
-std::string TextOfSignificant(T x, int precision) {
-  if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
-  if (x == 0) return "0";  // -0 too
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision - 1);
-  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-
-  const bool negative = s.front() == '-';
-  if (negative) s.remove_prefix(1);
-  const std::size_t ePos = s.find('e');
-  std::string digits;
-  for (char c : s.substr(0, ePos)) {
-    if (IsDigit(c)) digits += c;
-  }
+// A finite, non-zero value at `precision` significant digits: the digits
+// without trailing zeros, and the power of ten of the first one.
+struct Significant {
+  bool negative = false;
+  char digits[24];  // to_chars writes at most 17 significant digits
+  std::size_t count = 0;
   int exponent = 0;
-  std::string_view expText = s.substr(ePos + 1);
-  const bool expNegative = expText.front() == '-';
-  expText.remove_prefix(1);  // to_chars always writes the exponent's sign
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-  if (expNegative) exponent = -exponent;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+};
 
-  std::string out = negative ? "-" : "";
-  if (exponent >= precision || exponent < -5) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1, std::string::npos);
+// The significand and the power of two of a finite, normal value:
+// |x| = mantissa * 2^exponent, with the leading bit at bit `kBits - 1`.
+template <typename T>
+struct Binary;
+template <>
+struct Binary<double> {
+  static constexpr int kBits = 53;
+  static bool Split(double x, std::uint64_t& mantissa, int& exponent) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return false;
+    mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    exponent = biased - 1075;
+    return true;
+  }
+};
+template <>
+struct Binary<float> {
+  static constexpr int kBits = 24;
+  static bool Split(float x, std::uint64_t& mantissa, int& exponent) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xff);
+    if (biased == 0 || biased == 0xff) return false;
+    mantissa = (bits & ((std::uint32_t{1} << 23) - 1)) | (std::uint32_t{1} << 23);
+    exponent = biased - 150;
+    return true;
+  }
+};
+
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+
+// A 128-bit product, which standard C++ has no type for.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+  bool Bit(int i) const { return ((i >= 64 ? high >> (i - 64) : low >> i) & 1) != 0; }
+  // Whether any of bits 0 .. i-1 is set.
+  bool AnyBelow(int i) const {
+    if (i <= 0) return false;
+    if (i < 64) return (low & ((std::uint64_t{1} << i) - 1)) != 0;
+    if (low != 0) return true;
+    return i > 64 && (high & ((std::uint64_t{1} << (i - 64)) - 1)) != 0;
+  }
+  std::uint64_t ShiftedRight(int i) const {
+    if (i == 0) return low;
+    if (i >= 64) return high >> (i - 64);
+    return (low >> i) | (high << (64 - i));
+  }
+};
+
+Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Product = unsigned __int128;
+  const Product product = static_cast<Product>(a) * b;
+  return Wide{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xffffffff, bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
+  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
+  return Wide{highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+              (middle << 32) | (lowLow & 0xffffffff)};
+#endif
+}
+
+// The first `precision` digits of |x| as one integer, the exact value
+// rounded once with halves to the even digit, as to_chars rounds, and the
+// power of ten of the first digit. Done in integers for the magnitudes the
+// fields show in plain notation, from 1E-05 up to below 10^precision;
+// returns false for the rest, which to_chars then writes.
+template <typename T>
+bool ScaledDigits(T x, int precision, std::uint64_t& digits, int& powerOfTen) {
+  std::uint64_t mantissa;
+  int exponent;
+  if (!Binary<T>::Split(x, mantissa, exponent) || exponent > 0) return false;
+  const int shift = -exponent;
+  // The power of ten of the first digit is this or one less.
+  // 78913 / 2^18 is log10(2) to six places: close enough for a first guess,
+  // and a wrong guess only sends the value to to_chars.
+  const int scaledBits = (exponent + Binary<T>::kBits) * 78913;
+  int power = scaledBits >= 0 ? scaledBits >> 18 : -((-scaledBits + (1 << 18) - 1) >> 18);
+  const std::uint64_t least = kPowersOfTen[precision - 1];
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int scale = precision - 1 - power;
+    if (power < -5 || scale < 0 || scale >= static_cast<int>(std::size(kPowersOfTen))) {
+      return false;
     }
-    out += exponent < 0 ? "E-" : "E+";
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    char expBuf[8];
-    const auto e = std::to_chars(expBuf, expBuf + sizeof expBuf, magnitude);
-    out.append(expBuf, e.ptr);
-  } else if (exponent >= 0) {
-    const std::size_t intCount = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= intCount) {
-      out += digits;
-      out.append(intCount - digits.size(), '0');
+    // |x| * 10^scale = mantissa * 10^scale / 2^shift, its whole part in digits.
+    const Wide scaled = MultiplyWide(mantissa, kPowersOfTen[scale]);
+    // The whole part must fit in 64 bits; it does, as `power` is never
+    // below the first digit's, but that is not for this code to assume.
+    if (shift < 64 && (scaled.high >> shift) != 0) return false;
+    if (scaled.ShiftedRight(shift) >= kPowersOfTen[precision]) return false;
+    if (scaled.ShiftedRight(shift) >= least) {
+      digits = scaled.ShiftedRight(shift);
+      if (shift > 0 && scaled.Bit(shift - 1) && (scaled.AnyBelow(shift - 1) || (digits & 1) != 0)) {
+        ++digits;
+      }
+      if (digits == kPowersOfTen[precision]) {
+        digits = least;
+        ++power;
+      }
+      powerOfTen = power;
+      return true;
+    }
+    --power;
+  }
+  return false;
+}
+
+template <typename T>
+Significant SignificantDigits(T x, int precision) {
+  Significant out;
+  std::uint64_t scaled;
+  int powerOfTen;
+  if (ScaledDigits(x, precision, scaled, powerOfTen)) {
+    out.negative = std::signbit(x);
+    out.count = static_cast<std::size_t>(
+        std::to_chars(out.digits, out.digits + sizeof out.digits, scaled).ptr - out.digits);
+    out.exponent = powerOfTen;
+  } else {
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision - 1);
+    // "-d.ddde-dd": a sign, the digits around a point, an exponent with its sign.
+    const char* p = buf;
+    if (*p == '-') {
+      out.negative = true;
+      ++p;
+    }
+    for (; *p != 'e'; ++p) {
+      if (IsDigit(*p)) out.digits[out.count++] = *p;
+    }
+    ++p;
+    const bool expNegative = *p == '-';
+    ++p;  // to_chars always writes the exponent's sign
+    int exponent = 0;
+    for (; p != res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    out.exponent = expNegative ? -exponent : exponent;
+  }
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+  return out;
+}
+
+// Room for the longest text WriteSignificant makes: "-0.0000" and 15 digits,
+// or "-d." and 14 digits and "E-324".
+constexpr std::size_t kSignificantTextSize = 32;
+
+// Plain notation from 1E-05 up to below 10^precision, mantissa and exponent
+// ("1.5E+20", "1E-06") outside that. Returns the end of the text.
+char* WriteSignificant(const Significant& s, int precision, char* out) {
+  const char* const digits = s.digits;
+  if (s.negative) *out++ = '-';
+  if (s.exponent >= precision || s.exponent < -5) {
+    *out++ = digits[0];
+    if (s.count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + s.count, out);
+    }
+    *out++ = 'E';
+    *out++ = s.exponent < 0 ? '-' : '+';
+    const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
+    if (magnitude < 10) *out++ = '0';
+    out = std::to_chars(out, out + 3, magnitude).ptr;
+  } else if (s.exponent >= 0) {
+    const std::size_t intCount = static_cast<std::size_t>(s.exponent) + 1;
+    if (s.count <= intCount) {
+      out = std::copy(digits, digits + s.count, out);
+      out = std::fill_n(out, intCount - s.count, '0');
     } else {
-      out.append(digits, 0, intCount);
-      out += '.';
-      out.append(digits, intCount, std::string::npos);
+      out = std::copy(digits, digits + intCount, out);
+      *out++ = '.';
+      out = std::copy(digits + intCount, digits + s.count, out);
     }
   } else {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -s.exponent - 1, '0');
+    out = std::copy(digits, digits + s.count, out);
   }
   return out;
 }
 
+template <typename T>
+std::string TextOfSignificant(T x, int precision) {
+  if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
+  if (x == 0) return "0";  // -0 too
+  char text[kSignificantTextSize];
+  return std::string(text, WriteSignificant(SignificantDigits(x, precision), precision, text));
+}
+
+// The display pattern "#0.0#" on a non-zero decimal number: its digits from
+// the first non-zero one on, as `head` followed by `tail`, and the place of
+// the point, counted in digits from that first one.
+std::string TwoPlaces(bool negative, std::string_view head, std::string_view tail,
+                      long long point) {
+  const auto digitAt = [head, tail](long long i) {
+    if (i < 0) return '0';
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (at < head.size()) return head[at];
+    if (at - head.size() < tail.size()) return tail[at - head.size()];
+    return '0';
+  };
+  // The digits kept: from the first whole place (or the first fraction place
+  // for a value below 1) to the second fraction place, after a spare place
+  // for a carry. The value was read as a double, so `point` is at most 309.
+  const long long first = point > 0 ? 0 : point;
+  const std::size_t keptCount = static_cast<std::size_t>(point - first) + 2;
+  char small[48];
+  std::string large;
+  char* buf = small;
+  if (keptCount + 1 > sizeof small) {
+    large.resize(keptCount + 1);
+    buf = large.data();
+  }
+  buf[0] = '0';
+  for (std::size_t k = 0; k < keptCount; ++k) {
+    buf[k + 1] = digitAt(first + static_cast<long long>(k));
+  }
+  std::size_t begin = 1;
+  // Halves go away from zero: "0.005" gives "0.01", "-0.005" gives "-0.01".
+  if (digitAt(point + 2) >= '5') {
+    std::size_t i = keptCount + 1;
+    while (i > 1 && buf[i - 1] == '9') buf[--i] = '0';
+    if (i == 1) {
+      buf[0] = '1';
+      begin = 0;
+    } else {
+      ++buf[i - 1];
+    }
+  }
+  const std::size_t fraction = keptCount - 1;  // where the two places start in buf
+  while (begin < fraction && buf[begin] == '0') ++begin;
+  if (begin == fraction) buf[--begin] = '0';  // no whole digit left: "0"
+  const bool secondPlace = buf[fraction + 1] != '0';
+  // A negative value that rounds to zero shows as "0.0", without a sign.
+  const bool isZero =
+      fraction - begin == 1 && buf[begin] == '0' && buf[fraction] == '0' && !secondPlace;
+  std::string out;
+  out.reserve(fraction - begin + 4);
+  if (negative && !isZero) out += '-';
+  out.append(buf + begin, fraction - begin);
+  out += '.';
+  out += buf[fraction];
+  if (secondPlace) out += buf[fraction + 1];
+  return out;
+}
+
+// FormatTwoPlaces of the text TextOfSignificant writes, from its digits.
+template <typename T>
+std::string TwoPlacesOfSignificant(T x, int precision) {
+  if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
+  if (x == 0) return "0.0";
+  std::uint64_t digits;
+  int powerOfTen;
+  if (ScaledDigits(x, precision, digits, powerOfTen)) {
+    // The value in hundredths, from the significant digits: the digits below
+    // the second place dropped, rounding up from a first dropped digit of 5
+    // on, as the pattern rounds the text.
+    const int drop = precision - 3 - powerOfTen;  // -3 .. precision + 2
+    std::uint64_t hundredths = digits;
+    if (drop > 0) {
+      const std::uint64_t unit = kPowersOfTen[drop];
+      hundredths = digits / unit;
+      if (digits % unit >= unit / 2) ++hundredths;
+    } else {
+      hundredths = digits * kPowersOfTen[-drop];
+    }
+    char text[32];
+    char* out = text;
+    // A negative value that rounds to zero shows as "0.0", without a sign.
+    if (std::signbit(x) && hundredths != 0) *out++ = '-';
+    out = std::to_chars(out, text + sizeof text - 3, hundredths / 100).ptr;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + hundredths / 10 % 10);
+    if (hundredths % 10 != 0) *out++ = static_cast<char>('0' + hundredths % 10);
+    return std::string(text, out);
+  }
+  const Significant s = SignificantDigits(x, precision);
+  if (s.exponent >= std::numeric_limits<double>::max_exponent10) {
+    // Fifteen digits may round past the largest double, which the pattern
+    // refuses as it reads the text: take the road through the text.
+    char text[kSignificantTextSize];
+    return FormatTwoPlaces(std::string_view(
+        text, static_cast<std::size_t>(WriteSignificant(s, precision, text) - text)));
+  }
+  return TwoPlaces(s.negative, std::string_view(s.digits, s.count), {}, s.exponent + 1);
+}
+
+double ReadLeadingNumber(std::string_view compact) {
+  NumberSpan n;
+  if (ScanNumber(compact, n) == 0) return 0.0;
+  return Convert<double>(n);
+}
+
 }  // namespace
 
-double StrictDouble(std::string_view text) { return Convert<double>(ScanStrict(text)); }
+double StrictDouble(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && stop == end) return value;
+  return Convert<double>(ScanStrict(text));
+}
 
-float StrictSingle(std::string_view text) { return Convert<float>(ScanStrict(text)); }
+float StrictSingle(std::string_view text) {
+  float value = 0;
+  const char* const end = text.data() + text.size();
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && stop == end) return value;
+  return Convert<float>(ScanStrict(text));
+}
 
 double LeadingValue(std::string_view text) {
-  // Blanks inside the number are skipped, so "1 1/8" reads as 11: gather the
-  // characters a number could be made of, blanks dropped, then read a prefix.
+  // Blanks inside the number are skipped, so "1 1/8" reads as 11: the
+  // number is read from the characters a number could be made of, blanks
+  // dropped. Most texts have no blank before the number ends and nothing
+  // number-like after it: those are read where they stand.
+  const char* const end = text.data() + text.size();
+  double value = 0;
+  const char* const stop = ReadPlainDecimal(text.data(), end, value);
+  if (stop != nullptr && (stop == end || (!IsLenientBlank(*stop) && !MayBelongToNumber(*stop)))) {
+    return value;
+  }
+  NumberSpan n;
+  const std::size_t used = ScanNumber(text, n);
+  if (used == text.size() || (!IsLenientBlank(text[used]) && !MayBelongToNumber(text[used]))) {
+    return used == 0 ? 0.0 : Convert<double>(n);
+  }
   std::string compact;
   for (char c : text) {
     if (IsLenientBlank(c)) continue;
     if (!MayBelongToNumber(c)) break;
     compact += c;
   }
-  NumberSpan n;
-  if (ScanNumber(compact, n) == 0) return 0.0;
-  return Convert<double>(n);
+  return ReadLeadingNumber(compact);
 }
 
 float WholePart(float x) { return std::floor(x); }
@@ -268,6 +662,10 @@ std::string TextOfSingle(float x) { return TextOfSignificant(x, 7); }
 
 std::string TextOfDouble(double x) { return TextOfSignificant(x, 15); }
 
+std::string TwoPlacesOfSingle(float x) { return TwoPlacesOfSignificant(x, 7); }
+
+std::string TwoPlacesOfDouble(double x) { return TwoPlacesOfSignificant(x, 15); }
+
 std::string FormatTwoPlaces(std::string_view text) {
   const NumberSpan n = ScanStrict(text);
   Convert<double>(n);  // the text must read as a number, with its failures
@@ -275,43 +673,21 @@ std::string FormatTwoPlaces(std::string_view text) {
   // The decimal digits as written, and where the point falls among them.
   // Rounding the decimal text, not the binary value, makes what the user
   // reads round the way they would by hand: "6.585" gives "6.59".
-  std::string digits(n.intDigits);
-  digits.append(n.fracDigits);
-  long long point = static_cast<long long>(n.intDigits.size()) + n.exponent;
-  const std::size_t lead = digits.find_first_not_of('0');
-  if (lead == std::string::npos) return "0.0";
-  digits.erase(0, lead);
-  point -= static_cast<long long>(lead);
-
-  const auto digitAt = [&](long long i) {
-    return i >= 0 && i < static_cast<long long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
-                                                               : '0';
-  };
-  // The value was read as a double above, so `point` is at most 309 here.
-  std::string kept;
-  for (long long i = 0; i < point; ++i) kept += digitAt(i);
-  kept += digitAt(point);
-  kept += digitAt(point + 1);
-  // Halves go away from zero: "0.005" gives "0.01", "-0.005" gives "-0.01".
-  if (digitAt(point + 2) >= '5') {
-    std::size_t i = kept.size();
-    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-    if (i == 0) {
-      kept.insert(kept.begin(), '1');
-    } else {
-      ++kept[i - 1];
-    }
+  std::string_view head = n.intDigits;
+  std::string_view tail = n.fracDigits;
+  long long point = static_cast<long long>(head.size()) + n.exponent;
+  std::size_t lead = head.find_first_not_of('0');
+  if (lead == std::string_view::npos) {
+    point -= static_cast<long long>(head.size());
+    head = {};
+    lead = tail.find_first_not_of('0');
+    if (lead == std::string_view::npos) return "0.0";
+    tail.remove_prefix(lead);
+  } else {
+    head.remove_prefix(lead);
   }
-
-  std::string whole = kept.substr(0, kept.size() - 2);
-  std::string fraction = kept.substr(kept.size() - 2);
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  if (whole.empty()) whole = "0";
-  if (fraction[1] == '0') fraction.pop_back();
-
-  // A negative value that rounds to zero shows as "0.0", without a sign.
-  const bool isZero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
-  return (n.negative && !isZero ? "-" : "") + whole + "." + fraction;
+  point -= static_cast<long long>(lead);
+  return TwoPlaces(n.negative, head, tail, point);
 }
 
 std::string FormatWhole(float x) {
@@ -322,6 +698,14 @@ std::string FormatWhole(float x) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
   return std::string(buf, res.ptr);
+}
+
+float RoundedWhole(float x) {
+  if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
+  // The pattern writes every digit of a whole single, which reads back as
+  // that single; only the sign of a zero is lost on the way.
+  const float whole = std::round(x);
+  return whole == 0 ? 0.0F : whole;
 }
 
 }  // namespace renvik

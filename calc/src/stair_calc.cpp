@@ -89,7 +89,7 @@ void WriteRisers(StairFields& fields, const StairTypeRules& rules) {
     } while (*maxRise < rise);
   }
 
-  fields.setText(F::txtRise, FormatTwoPlaces(TextOfSingle(rise)));
+  fields.setText(F::txtRise, TwoPlacesOfSingle(rise));
   const Integer risers = WholeToInteger(riserEstimate);
   fields.setText(F::txtNoRisers, TextOfInteger(risers));
   fields.setText(F::txtNoTreads, TextOfInteger(SubtractInteger(risers, 1)));
@@ -99,7 +99,7 @@ void WriteRun(StairFields& fields) {
   const double totalRun = StrictDouble(fields.text(F::txtTotalRun));
   const double treads = StrictDouble(fields.text(F::txtNoTreads));
   const double run = Divide(totalRun, treads);
-  fields.setText(F::txtRun, FormatTwoPlaces(TextOfDouble(run)));
+  fields.setText(F::txtRun, TwoPlacesOfDouble(run));
 }
 
 // The code minimum for the tread run, tested on the run as displayed.
@@ -109,10 +109,11 @@ bool RunMeetsMinimum(StairFields& fields, const StairTypeRules& rules,
   if (StrictDouble(fields.text(F::txtRun)) >= rules.minimumRun) return true;
   const float proposal =
       RoundToSingle(Multiply(StrictDouble(fields.text(F::txtNoTreads)), rules.minimumRun));
+  const std::string proposalText = TextOfSingle(proposal);
   Show(showMessage, "Code Violation!",
        MessageLines({rules.runLine1, rules.runLine2, "", "(Section 1003.3.3.3 UBC, 1997)", "",
-                     "Try increasing the Total Run to at least " + TextOfSingle(proposal) + "."}));
-  fields.setText(F::txtTotalRun, TextOfSingle(proposal));
+                     "Try increasing the Total Run to at least " + proposalText + "."}));
+  fields.setText(F::txtTotalRun, proposalText);
   ClearResults(fields);
   return false;
 }
@@ -128,22 +129,24 @@ void CheckRisePlusRun(StairFields& fields, const StairTypeRules& rules,
   const double runPerTread =
       WholePart(Subtract(kRisePlusRunLimit, StrictDouble(fields.text(F::txtRise))));
   const float t = RoundToSingle(Multiply(treads, runPerTread));
-  const float proposal = StrictSingle(FormatWhole(t));
+  // t in the pattern "##0", read back as a single.
+  const float proposal = RoundedWhole(t);
+  const std::string proposalText = TextOfSingle(proposal);
   Show(showMessage, "Design Violation!",
-       MessageLines({"Rise plus Run should equal 17 to 18.",
-                     rules.designLeadIn + TextOfSingle(proposal) + "."}));
+       MessageLines(
+           {"Rise plus Run should equal 17 to 18.", rules.designLeadIn + proposalText + "."}));
   fields.setText(F::txtRun, "");
-  fields.setText(F::txtTotalRun, TextOfSingle(proposal));
+  fields.setText(F::txtTotalRun, proposalText);
 }
 
 void WriteLayoutDimensions(StairFields& fields) {
   // Tread Thick. is read leniently: an empty or odd entry counts as 0.
   const double riseForE = LeadingValue(fields.text(F::txtRise));
   const double e = Add(riseForE, LeadingValue(fields.text(F::txtTreadThick)));
-  fields.setText(F::txtE, FormatTwoPlaces(TextOfDouble(e)));
+  fields.setText(F::txtE, TwoPlacesOfDouble(e));
   const double riseForF = LeadingValue(fields.text(F::txtRise));
   const double f = Subtract(riseForF, LeadingValue(fields.text(F::txtTreadThick)));
-  fields.setText(F::txtF, FormatTwoPlaces(TextOfDouble(f)));
+  fields.setText(F::txtF, TwoPlacesOfDouble(f));
 }
 
 void Calculate(StairFields& fields, const ShowMessage& showMessage) {
