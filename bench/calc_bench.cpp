@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc.h"
+#include "worked_cases.h"
 
 namespace {
 
@@ -33,51 +34,27 @@ class BenchFields : public renvik::StairFields {
   bool m_isResidential = false;
 };
 
-// The message boxes a press would show, answered with OK at once.
-enum class Boxes { Answered, Failing };
+using renvik::test::WorkedCase;
 
+// A worked case, with its boxes answered at once, or each box failing as one
+// that cannot be shown would, by throwing.
 struct Case {
-  const char* name;
-  bool residential;
-  const char* totalRise;
-  const char* totalRun;
-  const char* maxRise;
-  const char* treadThick;
-  Boxes boxes;
-  // The titles the press must show and one field it must leave so, so that
-  // a case cannot drift onto another road unnoticed.
-  std::vector<std::string> titles;
-  FieldId checked;
-  const char* checkedText;
+  const WorkedCase* worked;
+  bool boxesFail;
+  std::string name;
 };
 
-const std::string kInvalid = "ERROR: Invalid Entry!";
-const std::string kCode = "Code Violation!";
-const std::string kDesign = "Design Violation!";
-constexpr bool R = true;   // Residential
-constexpr bool C = false;  // Commercial
-constexpr Boxes OK = Boxes::Answered;
-constexpr Boxes Fail = Boxes::Failing;
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const WorkedCase& c : renvik::test::kWorkedCases) cases.push_back({&c, false, c.name});
+  for (const WorkedCase& c : renvik::test::kWorkedCases) {
+    if (c.name == "Design" || c.name == "InvalidEntry")
+      cases.push_back({&c, true, "FailingMessageBox/" + c.name});
+  }
+  return cases;
+}
 
-// clang-format off
-const Case kCases[] = {
-  // name                               type rise      run    max  tread    boxes titles              checked field         text
-  {"StartInputs",                       R,   "108",    "132", "8", "1.125", OK,   {},                 FieldId::txtRise,      "7.71"},
-  {"Commercial",                        C,   "108",    "165", "7", "1.125", OK,   {},                 FieldId::txtRise,      "6.75"},
-  {"InvalidEntry/TotalRiseNotANumber",  R,   "abc",    "132", "8", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
-  {"InvalidEntry/TotalRiseZero",        R,   "0",      "132", "8", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
-  {"InvalidEntry/TreadThickOverflow",   R,   "108",    "132", "8", "1e999", OK,   {kInvalid},         FieldId::txtRise,      ""},
-  {"MaxRiseBelow4",                     R,   "108",    "132", "3", "1.125", OK,   {kCode},            FieldId::txtMaxRise,   "7"},
-  {"RunMinimum",                        R,   "108",    "100", "8", "1.125", OK,   {kCode},            FieldId::txtTotalRun,  "117"},
-  {"Design",                            R,   "108",    "150", "8", "1.125", OK,   {kDesign},          FieldId::txtTotalRun,  "130"},
-  {"DesignThenInvalidEntry",            R,   "108",    "150", "8", "1e999", OK,   {kDesign, kInvalid}, FieldId::txtTotalRun, "130"},
-  {"FailingMessageBox/Design",          R,   "108",    "150", "8", "1.125", Fail, {kDesign},          FieldId::txtTotalRun,  "150"},
-  {"FailingMessageBox/InvalidEntry",    R,   "abc",    "132", "8", "1.125", Fail, {kInvalid},         FieldId::txtTotalRise, "abc"},
-  {"WorstLoop",                         R,   "262000", "132", "4", "1.125", OK,   {kInvalid},         FieldId::txtRise,      ""},
-};
-// clang-format on
-
-void TypeInputs(BenchFields& fields, const Case& c) {
+void TypeInputs(BenchFields& fields, const WorkedCase& c) {
   fields.setIsResidential(c.residential);
   fields.setText(FieldId::txtTotalRise, c.totalRise);
   fields.setText(FieldId::txtTotalRun, c.totalRun);
@@ -86,32 +63,51 @@ void TypeInputs(BenchFields& fields, const Case& c) {
   renvik::ClearResults(fields);
 }
 
-renvik::ShowMessage Answer(const Case& c, std::size_t& shown, std::string& lastTitle) {
-  if (c.boxes == Boxes::Failing) {
-    return [&shown, &lastTitle](const MessageRequest& request) {
+renvik::ShowMessage Answer(const Case& c, std::size_t& shown) {
+  if (c.boxesFail) {
+    return [&shown](const MessageRequest&) {
       ++shown;
-      lastTitle = request.title;
       throw std::runtime_error("no display");
     };
   }
-  return [&shown, &lastTitle](const MessageRequest& request) {
+  return [&shown](const MessageRequest& request) {
     ++shown;
-    lastTitle = request.title;
     benchmark::DoNotOptimize(request.text.data());
   };
 }
 
-// One press outside the timing, to check the case takes the road it is named for.
+// One press outside the timing, to check that the case still takes its road:
+// its boxes (only the first, when boxes fail) and its results.
 bool TakesItsRoad(const Case& c) {
   BenchFields fields;
-  TypeInputs(fields, c);
+  TypeInputs(fields, *c.worked);
   std::vector<std::string> titles;
   renvik::ShowMessage record = [&titles, &c](const MessageRequest& request) {
     titles.push_back(request.title);
-    if (c.boxes == Boxes::Failing) throw std::runtime_error("no display");
+    if (c.boxesFail) throw std::runtime_error("no display");
   };
   renvik::cmdCalculate_Click(fields, record);
-  return titles == c.titles && fields.text(c.checked) == c.checkedText;
+  std::vector<std::string> expected;
+  for (const auto& box : c.worked->boxes) expected.push_back(box.title);
+  if (c.boxesFail) return titles == std::vector<std::string>{expected.front()};
+  static constexpr FieldId kResults[] = {FieldId::txtRise,     FieldId::txtRun,
+                                         FieldId::txtE,        FieldId::txtF,
+                                         FieldId::txtNoRisers, FieldId::txtNoTreads};
+  for (std::size_t i = 0; i < std::size(kResults); ++i) {
+    if (fields.text(kResults[i]) != c.worked->results[i]) return false;
+  }
+  return titles == expected;
+}
+
+// The inputs and the boxes, for the report.
+std::string Label(const Case& c) {
+  const WorkedCase& w = *c.worked;
+  std::string label = std::string(w.residential ? "Residential " : "Commercial ") + w.totalRise +
+                      ", " + w.totalRun + ", " + w.maxRise + ", " + w.treadThick + "; boxes: ";
+  if (w.boxes.empty()) label += "none";
+  for (std::size_t i = 0; i < w.boxes.size(); ++i) label += (i ? ", " : "") + w.boxes[i].title;
+  if (c.boxesFail) label += " (failing)";
+  return label;
 }
 
 void BM_Calculate(benchmark::State& state, const Case& c) {
@@ -121,14 +117,14 @@ void BM_Calculate(benchmark::State& state, const Case& c) {
   }
   BenchFields fields;
   std::size_t shown = 0;
-  std::string lastTitle;
-  const renvik::ShowMessage answer = Answer(c, shown, lastTitle);
+  const renvik::ShowMessage answer = Answer(c, shown);
   for (auto _ : state) {
-    TypeInputs(fields, c);
+    TypeInputs(fields, *c.worked);
     renvik::cmdCalculate_Click(fields, answer);
     benchmark::DoNotOptimize(fields);
   }
   benchmark::DoNotOptimize(shown);
+  state.SetLabel(Label(c));
   state.counters["boxes"] =
       benchmark::Counter(static_cast<double>(shown) / static_cast<double>(state.iterations()));
 }
@@ -137,7 +133,7 @@ void BM_Calculate(benchmark::State& state, const Case& c) {
 void BM_TypeInputsOnly(benchmark::State& state) {
   BenchFields fields;
   for (auto _ : state) {
-    TypeInputs(fields, kCases[0]);
+    TypeInputs(fields, renvik::test::kWorkedCases.front());
     benchmark::DoNotOptimize(fields);
   }
   // The CSV report wants the same counters in every row.
@@ -145,13 +141,15 @@ void BM_TypeInputsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeInputsOnly);
 
+const std::vector<Case> kCases = Cases();
+
 const bool kRegistered = [] {
   for (const Case& c : kCases) {
     benchmark::internal::Benchmark* registered =
-        benchmark::RegisterBenchmark((std::string("BM_Calculate/") + c.name).c_str(),
+        benchmark::RegisterBenchmark(("BM_Calculate/" + c.name).c_str(),
                                      [&c](benchmark::State& state) { BM_Calculate(state, c); });
     // Thousands of passes of the riser loop: microseconds read better.
-    if (std::string_view(c.name) == "WorstLoop") registered->Unit(benchmark::kMicrosecond);
+    if (c.name == "WorstLoop") registered->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

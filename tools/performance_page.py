@@ -85,8 +85,9 @@ def grouped(value):
     return f"{value:,}"
 
 
-def load_calc(work, which):
-    """Per case, every repetition's time per press in ns, over all rounds."""
+def load_calc(work, which, labels=None):
+    """Per case, every repetition's time per press in ns, over all rounds;
+    each case's label (its inputs and boxes) goes into labels."""
     times = {}
     for path in sorted(glob.glob(os.path.join(work, f"calc-{which}-*.json"))):
         with open(path, encoding="utf-8") as report:
@@ -95,7 +96,20 @@ def load_calc(work, which):
                     continue
                 scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[run["time_unit"]]
                 times.setdefault(run["run_name"], []).append(run["real_time"] * scale)
+                if labels is not None and run.get("label"):
+                    labels[run["run_name"]] = run["label"]
     return times
+
+
+def calc_cases(labels):
+    """The cases as the benchmark describes them: its label is
+    "<type> <inputs>; boxes: <titles>"."""
+    rows = []
+    for name, label in labels.items():
+        inputs, _, boxes = label.partition("; boxes: ")
+        rows.append([f"`{name}`", inputs, boxes])
+    return table(["case", "inputs (type, Total Rise, Total Run, Max Rise, Tread Thick.)", "boxes"],
+                 ["---", "---", "---"], rows)
 
 
 def time_text(ns):
@@ -103,7 +117,8 @@ def time_text(ns):
 
 
 def calc_figures(work):
-    now = load_calc(work, "now")
+    labels = {}
+    now = load_calc(work, "now", labels)
     baseline = load_calc(work, "baseline")
     with open(os.path.join(work, "calc-instructions.json"), encoding="utf-8") as counts_file:
         counts = json.load(counts_file)
@@ -128,7 +143,7 @@ def calc_figures(work):
         cells.append(grouped(ir_now) if ir_now else "-")
         rows.append(cells)
     repetitions = len(next(iter(now.values())))
-    return table(header, alignments, rows), repetitions
+    return table(header, alignments, rows), repetitions, calc_cases(labels)
 
 
 def start_figures(work):
@@ -207,7 +222,7 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     work, template_path, output = sys.argv[1:]
-    calc_table, repetitions = calc_figures(work)
+    calc_table, repetitions, cases_table = calc_figures(work)
     runs_table, resident_table, start = start_figures(work)
     hyperfine_table, hyperfine_rounds = hyperfine_figures(work)
     machine = table(["", ""], ["---", "---"], [
@@ -231,6 +246,7 @@ def main():
         generated=datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
         machine_table=machine,
         calc_table=calc_table,
+        calc_cases=cases_table,
         calc_repetitions=repetitions,
         calc_baseline=(f"The baseline is the computation at revision `{baseline}`, built the same "
                        "way and timed in turn with it, round for round." if baseline else
