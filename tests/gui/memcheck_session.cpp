@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     window.Form_Load();
     window.ShowCentred();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return 1;
     auto* calculate = window.findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
     auto type = [&](renvik::FieldId id, const char* text) {

@@ -52,7 +52,7 @@ class WindowTest : public ::testing::Test {
     m_window->Form_Load();
     m_window->ShowCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
   }
   void TearDown() override { m_window.reset(); }
