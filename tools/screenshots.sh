@@ -17,7 +17,15 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target renvik
 mkdir -p "$out/icewm"
 # No task bar: the screen holds only the program, and the shots trim to it.
-echo "ShowTaskBar=0" >"$out/icewm/preferences"
+# The xdotool of Debian testing sends F1, F2 and F12 with Alt held, and IceWM
+# takes Alt+F1, Alt+F2 and Alt+F12 for itself; the program ignores modifiers
+# on these keys, so the window manager leaves those three to it.
+cat >"$out/icewm/preferences" <<'PREFERENCES'
+ShowTaskBar=0
+KeyWinRaise=""
+KeyWinOccupyAll=""
+KeyWinRollup=""
+PREFERENCES
 
 pids=()
 cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
