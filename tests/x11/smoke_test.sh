@@ -44,11 +44,6 @@ running() {
 # A runtime directory of its own keeps Qt from warning about a missing one.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-# Qt needs a UTF-8 locale and, from 6.8 on, says on stderr that it switched to
-# one when the caller's is not (LANG unset gives "C"). Run the program under
-# the caller's locale when it is UTF-8, under C.UTF-8 otherwise, so anything
-# it prints is its own.
-if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi
 
 if [ -z "$screen" ]; then
   QT_QPA_PLATFORM=offscreen "$renvik" >"$work/renvik.log" 2>&1 &
