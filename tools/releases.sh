@@ -308,14 +308,16 @@ main() {
             >"$logs/$release-$kind-ci.log" 2>&1 || status=$?
           ;;
       esac
+      # What is installed after each step: "run" must bring only what
+      # running needs.
+      chroot "$dir" dpkg-query -W -f='${Installed-Size}\t${Package}\n' \
+        >"$logs/$release-$kind-$step.packages" 2>/dev/null || true
       if [ "$status" -eq 0 ]; then
         echo "$step pass $((SECONDS - started))" >>"$result"
       else
         echo "$step fail $((SECONDS - started))" >>"$result"
       fi
     done
-    # What the steps installed, for the report on download sizes.
-    chroot "$dir" dpkg-query -W -f='${Installed-Size}\t${Package}\n' >"$logs/$release-$kind-packages.txt" || true
   }
 
   # The line of a release: each run's steps, pass or fail, and their times.
