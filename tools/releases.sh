@@ -13,7 +13,8 @@
 #                   "none" for none, "all" for every release named)
 #   --root-only     the same as --user none
 #   --parallel      run the releases (and their user runs) at the same time
-#   --jobs N        cores each run may use (default: 8, or 15 / runs in parallel)
+#   --jobs N        cores each run may use (default: 8 at most in all, shared
+#                   by the runs at once, 2 at least each)
 #   --logs DIR      where the logs go (default build-releases/logs-<time>/)
 #   --refresh       make the cached roots again
 #   --keep          keep each run's root after it ends, to look into it
@@ -29,6 +30,7 @@
 # logs), in one copy of the tree; then "CI=true bash .ci/run"
 # in a fresh copy, as CI would clone it. Without a display "dev.sh run" builds
 # and says there is no display to open the window on; that counts as a pass.
+# shellcheck disable=SC2317 # the clean-up functions run from traps
 set -euo pipefail
 
 # The whole script is read before it runs, so an edit during a run changes
@@ -118,13 +120,13 @@ main() {
       fi
     done
   done
+  # Eight cores at most in all by default, shared by the runs at once, but
+  # two at least each.
   if [ -z "$jobs" ]; then
-    if $parallel; then
-      jobs=$((15 / ${#runs[@]}))
-      [ "$jobs" -ge 2 ] || jobs=2
-    else
-      jobs=8
-    fi
+    jobs=$(nproc)
+    [ "$jobs" -le 8 ] || jobs=8
+    if $parallel; then jobs=$((jobs / ${#runs[@]})); fi
+    [ "$jobs" -ge 2 ] || jobs=2
   fi
 
   [ -n "$logs" ] || logs=$source_tree/build-releases/logs-$(date -u +%Y%m%dT%H%M%SZ)
@@ -239,6 +241,7 @@ main() {
 
   # The README's other way in: the .deb of the build, installed with apt, must
   # start (offscreen, as there is no display) and stay up until ended.
+  # shellcheck disable=SC2016 # expanded in the root
   deb_step='set -e
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
   (cd build && cpack -G DEB)
@@ -310,6 +313,7 @@ main() {
       esac
       # What is installed after each step: "run" must bring only what
       # running needs.
+      # shellcheck disable=SC2016 # dpkg-query's fields
       chroot "$dir" dpkg-query -W -f='${Installed-Size}\t${Package}\n' \
         >"$logs/$release-$kind-$step.packages" 2>/dev/null || true
       if [ "$status" -eq 0 ]; then
@@ -360,7 +364,7 @@ main() {
     for run in "${runs[@]}"; do
       [ -d "$work_base/${run/:/-}" ] || continue
       release_root "$work_base/${run/:/-}"
-      $keep || rm -rf --one-file-system "$work_base/${run/:/-}"
+      $keep || rm -rf --one-file-system "${work_base:?}/${run/:/-}"
     done
     rm -f "$tree_tar"
     $keep || rmdir "$work_base" 2>/dev/null || true
