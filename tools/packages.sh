@@ -26,7 +26,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    tree is formatted with).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
-  xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
+  xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format)
 
 # Installs the packages given that are not installed yet, through sudo when

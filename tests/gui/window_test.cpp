@@ -590,8 +590,9 @@ TEST_F(WindowTest, GeneralHelpAndDesignInformationReachTheScreenExactly) {
   for (const SeenBox& box : seen) {
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_TRUE(box.okIsTheOnlyButton);
-    EXPECT_TRUE(box.wordWrap);
   }
+  // The help text's paragraphs wrap; the design text's lines all fit whole.
+  EXPECT_TRUE(seen[0].wordWrap);
   // Only the two paragraphs of the help text wrap; every other line stays whole.
   for (std::size_t box = 0; box < seen.size(); ++box) {
     for (std::size_t line = 0; line < seen[box].lineWidths.size(); ++line) {

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,6 +21,8 @@
 #include "build_info.h"
 #include "control_layout.h"
 #include "help_texts.h"
+#include "message_box.h"
+#include "number_box.h"
 #include "stair_diagram.h"
 #include "window_fonts.h"
 #include "window_style.h"
@@ -62,7 +63,7 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
     case ControlKind::TextBox: {
       // The text goes in once the box has its font: given to the constructor,
       // it is laid out in the application's font first, for nothing.
-      auto* box = new QLineEdit(parent);
+      QLineEdit* box = entry.readOnly ? new QLineEdit(parent) : new NumberBox(parent);
       box->setText(caption);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
@@ -80,8 +81,11 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       // A reference table: nothing to tab to, nothing reacts to a selection.
       list->setFocusPolicy(Qt::NoFocus);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // A fixed grey under fixed black text: a colour scheme's own text
+      // colour, light in a dark scheme, would not show on it.
       QPalette palette = list->palette();
       palette.setColor(QPalette::Base, QColor(192, 192, 192));
+      palette.setColor(QPalette::Text, Qt::black);
       list->setPalette(palette);
       return list;
     }
@@ -102,28 +106,6 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
   return nullptr;
 }
 
-// Qt keeps a message box to about half the screen and wraps any line longer.
-// Widen it so that ordinary lines stay whole and only a paragraph wraps: the
-// texts' lines run to about 85 characters, their paragraphs to 250 and more.
-constexpr int kWidestBoxLine = 100;  // average characters
-
-void WidenForItsLines(QMessageBox& box, const QString& text) {
-  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  if (label == nullptr) return;
-  box.ensurePolished();
-  label->ensurePolished();
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  }
-  int limit = kWidestBoxLine * metrics.averageCharWidth();
-  if (QScreen* screen = box.screen())
-    limit = std::min(limit, screen->availableGeometry().width() * 3 / 4);
-  // A character of slack: the label's text layout rounds differently.
-  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
-}
-
 // The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
 int ShiftState(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
@@ -136,6 +118,9 @@ void PrepareApplication(QApplication& application) {
   // The layout is fixed in twips; one compact style on every desktop, where a
   // desktop style's wider frames and indicators would clip the texts.
   application.setStyle(new WindowStyle);
+  // The layout and its texts are drawn left to right, and stay so under a
+  // right-to-left language or -reverse: tooltips and menus too.
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   QApplication::setApplicationName(QStringLiteral("Renvik"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   // Lets the desktop match the window to its entry and icon (Wayland's app id).
@@ -146,6 +131,8 @@ frmRenvik::frmRenvik(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmRenvik"));
+  // Fixed left to right whatever the application's direction; the controls follow.
+  setLayoutDirection(Qt::LeftToRight);
   setWindowTitle(QStringLiteral("Renvik"));
   setWindowIcon(WindowIcon());
   setFont(WindowFont(ControlFont::Dialog));
@@ -280,20 +267,7 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRenvik::ShowMessageBox(const MessageRequest& request) {
-  QMessageBox box(this);
-  box.setWindowTitle(QString::fromStdString(request.title));
-  // Plain text: a text is shown as it stands, never as markup.
-  box.setTextFormat(Qt::PlainText);
-  QString text = QString::fromStdString(request.text);
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setText(text);
-  WidenForItsLines(box, text);
-  box.setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
-                                                         : QMessageBox::NoIcon);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.exec();
+  renvik::ShowMessageBox(this, request);
 }
 
 std::int16_t VirtualKeyCode(int qtKey) {
