@@ -265,9 +265,16 @@ main() {
     fi
     dir=$work_base/$release-$kind
     cache=$apt_cache/$release-$kind
-    mkdir -p "$dir"
+    mkdir -p "$dir" "$cache"
     # shellcheck disable=SC2064
-    trap "release_root '$dir'; $keep || rm -rf --one-file-system '$dir'" EXIT
+    trap "release_root '$dir'; $keep || rm -rf --one-file-system '$dir' '$dir.apt'" EXIT
+    # apt locks its archive: while another check uses this cache, this run
+    # downloads into one of its own.
+    exec 8>"$cache.lock"
+    if ! flock -n 8; then
+      cache=$dir.apt
+      mkdir -p "$cache"
+    fi
     trap 'exit 130' INT TERM
     tar -xf "$tarball" -C "$dir"
     cp /etc/resolv.conf "$dir/etc/resolv.conf"
@@ -377,13 +384,12 @@ main() {
   trap 'echo "stopped" >&2; exit 130' INT TERM
 
   echo "Checking ${releases[*]} (${#runs[@]} runs, $jobs cores each); logs in $logs"
+  # Each run goes to the background, also one at a time: a signal reaches
+  # this shell's trap while it waits, not only once a step has ended.
   for run in "${runs[@]}"; do
-    if $parallel; then
-      one_run "${run%%:*}" "${run##*:}" &
-      job_pids+=($!)
-    else
-      (one_run "${run%%:*}" "${run##*:}") || true
-    fi
+    one_run "${run%%:*}" "${run##*:}" &
+    job_pids+=($!)
+    $parallel || wait "$!" || true
   done
   for pid in "${job_pids[@]}"; do wait "$pid" || true; done
 

@@ -47,7 +47,7 @@ class DesktopTest : public ::testing::Test {
     m_window->Form_Load();
     m_window->ShowCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
   }
   void TearDown() override { m_window.reset(); }
