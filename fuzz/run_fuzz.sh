@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs the fuzz target for a bounded time from a copy of fuzz/corpus. Any
-# crash, sanitizer report or failed check fails it; the input that did it is
-# kept in the build directory.
-#   run_fuzz.sh <renvik_fuzz_calculate> <source dir> <crash folder>
+# Runs the fuzz target for a bounded time from its seeds: the worked cases
+# (written by renvik_fuzz_seeds) and fuzz/corpus. Any crash, sanitizer report
+# or failed check fails it; the input that did it is kept in the build
+# directory.
+#   run_fuzz.sh <renvik_fuzz_calculate> <renvik_fuzz_seeds> <source dir> <crash folder>
 # RENVIK_FUZZ_SECONDS  how long it runs (default 60)
 set -euo pipefail
 target=$1
-source_dir=$2
-crashes=$3
+make_seeds=$2
+source_dir=$3
+crashes=$4
 seconds=${RENVIK_FUZZ_SECONDS:-60}
 
 # The fuzzer works in a directory of its own: what it adds to the corpus, and
@@ -15,6 +17,7 @@ seconds=${RENVIK_FUZZ_SECONDS:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$source_dir/fuzz/corpus" "$work/corpus"
+"$make_seeds" "$work/corpus"
 mkdir -p "$crashes"
 status=0
 (cd "$work" && "$target" -max_total_time="$seconds" -max_len=4096 -timeout=30 \

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "memory_fields.h"
+#include "worked_cases.h"
 
 namespace renvik::test {
 namespace {
@@ -112,20 +113,24 @@ void RunCases(const std::vector<CalcCase>& cases) {
   }
 }
 
+CalcCase FromWorked(const WorkedCase& c) {
+  std::vector<Box> boxes;
+  for (const WorkedBox& box : c.boxes) boxes.push_back({box.title, box.text});
+  const auto& r = c.results;
+  return {c.name.c_str(),  {c.residential, c.totalRise, c.totalRun, c.maxRise, c.treadThick},
+          boxes,           {r[0], r[1], r[2], r[3], r[4], r[5]},
+          c.totalRunAfter, c.maxRiseAfter};
+}
+
+// The start inputs, a road to each box, and the longest riser loop.
+TEST(CalculateTest, WorkedCases) {
+  std::vector<CalcCase> cases;
+  for (const WorkedCase& c : kWorkedCases) cases.push_back(FromWorked(c));
+  RunCases(cases);
+}
+
 TEST(CalculateTest, FlightsThatPassEveryCheck) {
   RunCases({
-      {"start inputs",
-       {R, "108", "132", "8", "1.125"},
-       {},
-       {"7.71", "10.15", "8.84", "6.59", "14", "13"},
-       "132",
-       "8"},
-      {"commercial example",
-       {C, "108", "165", "7", "1"},
-       {},
-       {"6.75", "11.0", "7.75", "5.75", "16", "15"},
-       "165",
-       "7"},
       {"a riser equal to Max Rise is accepted",
        {R, "120", "132", "8", "1.125"},
        {},
@@ -191,12 +196,6 @@ TEST(CalculateTest, FlightsThatPassEveryCheck) {
 
 TEST(CalculateTest, MaxRiseGuard) {
   RunCases({
-      {"Max Rise below 4 is re-set to 7",
-       {R, "108", "132", "3", "1.125"},
-       {kMaxRiseTooLow},
-       kCleared,
-       "132",
-       "7"},
       {"re-set to 7 for Residential too, and for negative values",
        {R, "108", "132", "-8", "1"},
        {kMaxRiseTooLow},
@@ -239,19 +238,7 @@ TEST(CalculateTest, EntriesThatCannotBeCalculated) {
        kCleared,
        "132",
        "8"},
-      {"Total Rise 0 (zero by zero)",
-       {R, "0", "132", "8", "1.125"},
-       {kInvalid},
-       kCleared,
-       "132",
-       "8"},
       {"Total Rise -0", {R, "-0", "132", "8", "1.125"}, {kInvalid}, kCleared, "132", "8"},
-      {"Total Rise not a number",
-       {R, "abc", "132", "8", "1.125"},
-       {kInvalid},
-       kCleared,
-       "132",
-       "8"},
       {"Total Rise empty", {R, "", "132", "8", "1.125"}, {kInvalid}, kCleared, "132", "8"},
       {"Total Rise too small for a riser",
        {R, "1e-300", "132", "8", "1.125"},
@@ -277,12 +264,6 @@ TEST(CalculateTest, EntriesThatCannotBeCalculated) {
        kCleared,
        "132",
        "7"},
-      {"Total Rise 262000: too many risers",
-       {R, "262000", "132", "4", "1.125"},
-       {kInvalid},
-       kCleared,
-       "132",
-       "4"},
       {"Total Run not a number",
        {R, "108", "132in", "8", "1.125"},
        {kInvalid},
@@ -295,12 +276,6 @@ TEST(CalculateTest, EntriesThatCannotBeCalculated) {
        {kInvalid},
        kCleared,
        "1e999",
-       "8"},
-      {"Tread Thick. beyond the double range",
-       {R, "108", "132", "8", "1e999"},
-       {kInvalid},
-       kCleared,
-       "132",
        "8"},
   });
 }
@@ -330,18 +305,6 @@ TEST(CalculateTest, NegativeTotalRiseIsAnInvalidEntry) {
 
 TEST(CalculateTest, RunMinimum) {
   RunCases({
-      {"Residential run below 9",
-       {R, "108", "100", "8", "1.125"},
-       {RunMinimum(R, "117")},
-       kCleared,
-       "117",
-       "8"},
-      {"Commercial run below 11",
-       {C, "108", "132", "7", "1.125"},
-       {RunMinimum(C, "165")},
-       kCleared,
-       "165",
-       "7"},
       {"Commercial run 10.0",
        {C, "108", "150", "7", "1.125"},
        {RunMinimum(C, "165")},
@@ -365,18 +328,6 @@ TEST(CalculateTest, RunMinimum) {
 
 TEST(CalculateTest, RisePlusRun) {
   RunCases({
-      {"Residential proposes about 130",
-       {R, "108", "150", "8", "1.125"},
-       {Design(R, "130")},
-       {"7.71", "", "8.84", "6.59", "14", "13"},
-       "130",
-       "8"},
-      {"Commercial proposes 165, without about",
-       {C, "108", "200", "7", "1.125"},
-       {Design(C, "165")},
-       {"6.75", "", "7.88", "5.63", "16", "15"},
-       "165",
-       "7"},
       {"a sum just above 18",
        {R, "120", "140.14", "8", "1.125"},
        {Design(R, "140")},
@@ -395,13 +346,6 @@ TEST(CalculateTest, RisePlusRun) {
        {"3.75", "", "4.88", "2.63", "2", "1"},
        "14",
        "7"},
-      // The design box comes first, then E fails; the failure clears everything.
-      {"a failure after the design box",
-       {R, "108", "150", "8", "1e999"},
-       {Design(R, "130"), kInvalid},
-       kCleared,
-       "130",
-       "8"},
   });
 }
 

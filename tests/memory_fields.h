@@ -86,7 +86,6 @@ class MessageRecorder {
     for (const ShownBox& box : m_boxes) result.push_back(box.request.title);
     return result;
   }
-  void clear() { m_boxes.clear(); }
 
  private:
   const MemoryFields& m_fields;

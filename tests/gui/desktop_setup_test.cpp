@@ -33,6 +33,7 @@
 
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "window_support.h"
 
 namespace {
 
@@ -195,9 +196,9 @@ struct BoxRoad {
 };
 
 const BoxRoad kBoxRoads[] = {
-    {"general help", "108", "132", "8", 112, "RENVIK: General Help"},
-    {"design information", "108", "132", "8", 113, "RENVIK: Stair Design Information"},
-    {"notice", "108", "132", "8", 123, "RENVIK: Freeware Notice"},
+    {"general help", "108", "132", "8", renvik::kKeyF1, "RENVIK: General Help"},
+    {"design information", "108", "132", "8", renvik::kKeyF2, "RENVIK: Stair Design Information"},
+    {"notice", "108", "132", "8", renvik::kKeyF12, "RENVIK: Freeware Notice"},
     {"invalid entry", "abc", "132", "8", 0, "ERROR: Invalid Entry!"},
     {"run below the minimum", "108", "100", "8", 0, "Code Violation!"},
     {"max rise below 4", "108", "132", "3", 0, "Code Violation!"},
@@ -263,7 +264,7 @@ TEST_F(DesktopTest, ATextTallerThanTheScreenScrolls) {
 TEST_F(DesktopTest, ABoxStillFitsAfterAStyleChange) {
   const DesktopFont font(14);
   std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
-  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(112, 0); },
+  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1, 0); },
                                 [&] {
                                   QWidget* box = QApplication::activeModalWidget();
                                   box->setStyle(style.get());
@@ -621,7 +622,7 @@ TEST_F(RightToLeftTest, TheWindowStaysLeftToRight) {
 }
 
 TEST_F(RightToLeftTest, EveryBoxStaysLeftToRight) {
-  for (std::int16_t key : {112, 113, 123}) {
+  for (std::int16_t key : {renvik::kKeyF1, renvik::kKeyF2, renvik::kKeyF12}) {
     const auto seen =
         AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(key, 0); },
                     [] { return RightToLeftWidgets(QApplication::activeModalWidget()); });

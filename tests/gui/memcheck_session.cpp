@@ -1,12 +1,13 @@
-// One whole session of the window, as a user would have it, for
-// tools/memcheck.sh to run under valgrind: the window opens as the program
-// opens it, calculates, shows the help, design and notice boxes and the
-// calculation's boxes, each answered with OK, and closes. Exits with 0 when
+// One whole session of the window, as a user would have it, to run under
+// valgrind: the window opens as the program opens it, calculates, shows the
+// help, design and notice boxes, then types and calculates every worked case
+// with its boxes, each answered with OK, and closes. Exits with 0 when
 // every step showed the boxes it should, 1 otherwise, 99 when the window
 // would not close.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "worked_cases.h"
 
 namespace {
 
@@ -52,11 +54,15 @@ int main(int argc, char** argv) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return 1;
     auto* calculate = window.findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
-    auto type = [&](renvik::FieldId id, const char* text) {
+    auto type = [&](renvik::FieldId id, const std::string& text) {
       auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(renvik::FieldName(id).data()));
       box->setFocus(Qt::TabFocusReason);
       box->selectAll();
-      QTest::keyClicks(box, QString::fromLatin1(text));
+      if (text.empty()) {
+        QTest::keyClick(box, Qt::Key_Delete);
+      } else {
+        QTest::keyClicks(box, QString::fromStdString(text));
+      }
     };
     auto press = [&] { QTest::mouseClick(calculate, Qt::LeftButton); };
     // A key as the window system delivers it: to the control with the focus.
@@ -70,14 +76,19 @@ int main(int argc, char** argv) {
     Expect("F2", AnswerBoxes(key(Qt::Key_F2)), {"RENVIK: Stair Design Information"});
     Expect("F12", AnswerBoxes(key(Qt::Key_F12)), {"RENVIK: "});
 
-    type(renvik::FieldId::txtTotalRun, "100");
-    Expect("Calculate, run below the minimum", AnswerBoxes(press), {"Code Violation!"});
-    type(renvik::FieldId::txtTotalRun, "150");
-    type(renvik::FieldId::txtTreadThick, "1e999");
-    Expect("Calculate, rise plus run above 18 and an invalid entry", AnswerBoxes(press),
-           {"Design Violation!", "ERROR: Invalid Entry!"});
-    type(renvik::FieldId::txtMaxRise, "3");
-    Expect("Calculate, max rise below 4", AnswerBoxes(press), {"Code Violation!"});
+    for (const renvik::test::WorkedCase& c : renvik::test::kWorkedCases) {
+      QTest::mouseClick(
+          window.findChild<QRadioButton*>(c.residential ? QStringLiteral("optResidential")
+                                                        : QStringLiteral("optCommercial")),
+          Qt::LeftButton);
+      type(renvik::FieldId::txtTotalRise, c.totalRise);
+      type(renvik::FieldId::txtTotalRun, c.totalRun);
+      type(renvik::FieldId::txtMaxRise, c.maxRise);
+      type(renvik::FieldId::txtTreadThick, c.treadThick);
+      std::vector<std::string> titles;
+      for (const renvik::test::WorkedBox& box : c.boxes) titles.push_back(box.title);
+      Expect(("Calculate, " + c.name).c_str(), AnswerBoxes(press), titles);
+    }
 
     // The close box, with the event loop running as in the program.
     QTimer::singleShot(0, &window, [&] { window.close(); });

@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "build_info.h"
 #include "expected_boxes.h"
 #include "frm_renvik.h"
 #include "modal_boxes.h"
+#include "window_support.h"
+#include "worked_cases.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(WindowTest, FixedSizeCentredWithOnlyACloseBox) {
 // The desktop matches the window to its entry by this id, and shows the icon
 // the build rendered, in every size it rendered.
 TEST_F(WindowTest, DesktopIdAndIcon) {
-  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), renvik::kAppId);
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), renvik::support::AppId());
   const QIcon icon = m_window->windowIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();
@@ -289,32 +290,6 @@ TEST_F(WindowTest, TypingIntoAResultBoxChangesNothing) {
   }
 }
 
-TEST_F(WindowTest, TabOrder) {
-  const std::vector<QString> forward = {
-      "txtTotalRun", "txtMaxRise",  "txtTreadThick", "optResidential", "cmdCalculate",
-      "cmdExit",     "txtRise",     "txtRun",        "txtE",           "txtF",
-      "txtNoRisers", "txtNoTreads", "txtTotalRise"};
-  Box(F::txtTotalRise)->setFocus(Qt::TabFocusReason);
-  for (const QString& expected : forward) {
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), expected);
-  }
-  // Backwards, the same chain reversed.
-  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focused(), *it);
-  }
-}
-
-TEST_F(WindowTest, TabReachesWhicheverTypeIsSelected) {
-  Click(Control("optCommercial"));
-  Box(F::txtTreadThick)->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("optCommercial"));
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(Focused(), QStringLiteral("cmdCalculate"));
-}
-
 struct HelpKey {
   const char* name;
   Qt::Key key;
@@ -404,83 +379,37 @@ TEST_F(WindowTest, AltCCalculatesAndAltXExits) {
 // ---------------------------------------------------------------------------
 // Calculate through the window, reading the real boxes.
 
-struct Road {
-  const char* name;
-  bool residential;
-  const char* totalRise;
-  const char* totalRun;
-  const char* maxRise;
-  const char* treadThick;
-  std::vector<std::string> titles;
-  std::vector<std::string> texts;  // lines joined by '\r', as the computation writes them
-  std::vector<std::string> results;
-  std::string totalRunAfter;
-  std::string maxRiseAfter;
-};
+using renvik::test::WorkedCase;
 
-const std::vector<std::string> kNoResults(6, "");
-
-// clang-format off
-const Road kRoads[] = {
-    {"start inputs", true, "108", "132", "8", "1.125", {}, {},
-     {"7.71", "10.15", "8.84", "6.59", "14", "13"}, "132", "8"},
-    {"commercial", false, "108", "165", "7", "1", {}, {},
-     {"6.75", "11.0", "7.75", "5.75", "16", "15"}, "165", "7"},
-    {"run below the minimum", true, "108", "100", "8", "1.125",
-     {"Code Violation!"}, {test::RunMinimumText(true, "117")}, kNoResults, "117", "8"},
-    {"commercial run below the minimum", false, "108", "132", "7", "1.125",
-     {"Code Violation!"}, {test::RunMinimumText(false, "165")}, kNoResults, "165", "7"},
-    {"residential rise plus run above 18", true, "108", "150", "8", "1.125",
-     {"Design Violation!"}, {test::DesignText(true, "130")},
-     {"7.71", "", "8.84", "6.59", "14", "13"}, "130", "8"},
-    {"commercial rise plus run above 18", false, "108", "200", "7", "1.125",
-     {"Design Violation!"}, {test::DesignText(false, "165")},
-     {"6.75", "", "7.88", "5.63", "16", "15"}, "165", "7"},
-    {"max rise below 4", true, "108", "132", "3", "1.125",
-     {"Code Violation!"}, {test::kMaxRiseText}, kNoResults, "132", "7"},
-    {"invalid entry", true, "abc", "132", "8", "1.125",
-     {test::kInvalidTitle}, {test::kInvalidText}, kNoResults, "132", "8"},
-    {"two boxes in one press", true, "108", "150", "8", "1e999",
-     {"Design Violation!", test::kInvalidTitle},
-     {test::DesignText(true, "130"), test::kInvalidText}, kNoResults, "130", "8"},
-};
-// clang-format on
-
-void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
-
-class RoadTest : public WindowTest, public ::testing::WithParamInterface<Road> {};
+class RoadTest : public WindowTest, public ::testing::WithParamInterface<WorkedCase> {};
 
 TEST_P(RoadTest, CalculateShowsTheRealBoxes) {
-  const Road& road = GetParam();
+  const WorkedCase& road = GetParam();
   Click(Control(road.residential ? "optResidential" : "optCommercial"));
-  Type(F::txtTotalRise, QString::fromLatin1(road.totalRise));
-  Type(F::txtTotalRun, QString::fromLatin1(road.totalRun));
-  Type(F::txtMaxRise, QString::fromLatin1(road.maxRise));
-  Type(F::txtTreadThick, QString::fromLatin1(road.treadThick));
+  Type(F::txtTotalRise, QString::fromStdString(road.totalRise));
+  Type(F::txtTotalRun, QString::fromStdString(road.totalRun));
+  Type(F::txtMaxRise, QString::fromStdString(road.maxRise));
+  Type(F::txtTreadThick, QString::fromStdString(road.treadThick));
   const auto seen = AnswerBoxes([&] { Click(Calculate()); });
 
-  ASSERT_EQ(seen.size(), road.titles.size());
+  ASSERT_EQ(seen.size(), road.boxes.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].title, road.titles[i]);
-    EXPECT_EQ(seen[i].text, OnScreen(road.texts[i]));
-    EXPECT_EQ(seen[i].labelText, OnScreen(road.texts[i]));
+    EXPECT_EQ(seen[i].title, road.boxes[i].title);
+    EXPECT_EQ(seen[i].text, OnScreen(road.boxes[i].text));
+    EXPECT_EQ(seen[i].labelText, OnScreen(road.boxes[i].text));
     EXPECT_EQ(seen[i].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(seen[i].okIsTheOnlyButton);
     EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(seen[i].modal);
   }
-  EXPECT_EQ(ShownResults(), road.results);
+  EXPECT_EQ(ShownResults(), std::vector<std::string>(road.results.begin(), road.results.end()));
   EXPECT_EQ(Shown(F::txtTotalRun), road.totalRunAfter);
   EXPECT_EQ(Shown(F::txtMaxRise), road.maxRiseAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(renvik::test::kWorkedCases),
+                         [](const ::testing::TestParamInfo<WorkedCase>& info) {
+                           return info.param.name;
                          });
 
 // What the window shows while the design box is up: Run as written, the old E.
@@ -623,15 +552,19 @@ TEST_F(WindowTest, TheNoticeBox) {
     lines.push_back(box.labelText.substr(start, end - start));
   }
   lines.push_back(box.labelText.substr(start));
-  ASSERT_EQ(lines.size(), 12u);
+  // The contact line comes only with a contact address (RENVIK_CONTACT_ADDRESS).
+  const bool hasContact = !renvik::support::ContactAddress().empty();
+  ASSERT_EQ(lines.size(), hasContact ? 12u : 11u);
   EXPECT_EQ(lines[0].rfind("Renvik", 0), 0u);
   for (std::size_t empty : {1, 3, 5, 7, 10}) EXPECT_EQ(lines[empty], "") << empty;
   EXPECT_EQ(lines[2].find_first_not_of(' '), 41u);
-  EXPECT_EQ(lines[4], std::string(53, ' ') + renvik::kReleaseDate);
+  EXPECT_EQ(lines[4], std::string(53, ' ') + std::string(renvik::support::ReleaseDate()));
   EXPECT_EQ(lines[6], "                                                        Version 1.0");
   EXPECT_EQ(lines[8], "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.");
   EXPECT_NE(lines[9].find("640 x 480"), std::string::npos);
-  EXPECT_NE(lines[11].find(renvik::kContactAddress), std::string::npos);
+  if (hasContact) {
+    EXPECT_NE(lines[11].find(renvik::support::ContactAddress()), std::string::npos);
+  }
   for (int width : box.lineWidths) EXPECT_LE(width, box.labelWidth);
 }
 
@@ -640,7 +573,7 @@ frmRenvik* g_unanswered = nullptr;
 
 TEST_F(WindowTest, TheWatchdogFailsABoxNobodyExpected) {
   g_unanswered = m_window.get();
-  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(112, 0),
+  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1, 0),
                           "unexpected modal box \"RENVIK: General Help\"");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

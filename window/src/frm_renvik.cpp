@@ -18,14 +18,17 @@
 #include <limits>
 #include <vector>
 
+#include "accessibility.h"
 #include "build_info.h"
 #include "control_layout.h"
+#include "fixed_size.h"
 #include "help_texts.h"
 #include "message_box.h"
 #include "number_box.h"
 #include "stair_diagram.h"
 #include "window_fonts.h"
 #include "window_style.h"
+#include "window_support.h"
 
 namespace renvik {
 
@@ -64,10 +67,12 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       // The text goes in once the box has its font: given to the constructor,
       // it is laid out in the application's font first, for nothing.
       QLineEdit* box = entry.readOnly ? new QLineEdit(parent) : new NumberBox(parent);
+      // Read-only before its first text, so that a screen reader never
+      // meets a result box that calls itself editable.
+      box->setReadOnly(entry.readOnly);
       box->setText(caption);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
-      box->setReadOnly(entry.readOnly);
       return box;
     }
     case ControlKind::Frame:
@@ -130,6 +135,7 @@ void PrepareApplication(QApplication& application) {
 frmRenvik::frmRenvik(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("frmRenvik"));
   // Fixed left to right whatever the application's direction; the controls follow.
   setLayoutDirection(Qt::LeftToRight);
@@ -153,6 +159,7 @@ void frmRenvik::buildControls() {
     control->setAccessibleName(ToQString(entry.accessibleName));
     if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
     if (entry.font != ControlFont::Dialog) control->setFont(WindowFont(entry.font));
+    keep(entry.name, control);
     if (entry.name == "Frame1") containers[1] = control;
     if (entry.name == "Frame2") containers[2] = control;
     if (entry.name == "Frame3") containers[3] = control;
@@ -160,14 +167,7 @@ void frmRenvik::buildControls() {
   }
 
   // The text boxes lie over the frames, not in them.
-  for (FieldId id : kAllFields) {
-    m_fields[static_cast<std::size_t>(id)] = findChild<QLineEdit*>(ToQString(FieldName(id)));
-    field(id)->raise();
-  }
-  m_optResidential = findChild<QRadioButton*>(QStringLiteral("optResidential"));
-  m_optCommercial = findChild<QRadioButton*>(QStringLiteral("optCommercial"));
-  m_cmdCalculate = findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
-  m_cmdExit = findChild<QPushButton*>(QStringLiteral("cmdExit"));
+  for (FieldId id : kAllFields) field(id)->raise();
 
   QWidget* previous = nullptr;
   for (QWidget* control : tabOrder) {
@@ -175,6 +175,19 @@ void frmRenvik::buildControls() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
+  ConnectAccessibility(*this);
+}
+
+// Holds on to the controls the window works with, as the table makes them.
+void frmRenvik::keep(std::string_view name, QWidget* control) {
+  for (FieldId id : kAllFields) {
+    if (name == FieldName(id))
+      m_fields[static_cast<std::size_t>(id)] = qobject_cast<QLineEdit*>(control);
+  }
+  if (name == "optResidential") m_optResidential = qobject_cast<QRadioButton*>(control);
+  if (name == "optCommercial") m_optCommercial = qobject_cast<QRadioButton*>(control);
+  if (name == "cmdCalculate") m_cmdCalculate = qobject_cast<QPushButton*>(control);
+  if (name == "cmdExit") m_cmdExit = qobject_cast<QPushButton*>(control);
 }
 
 void frmRenvik::connectEvents() {
@@ -228,25 +241,30 @@ void frmRenvik::ShowCentred() {
     setGeometry(area);
   }
   show();
+  RefuseMaximising(*this);
 }
 
 void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
 
 void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
 
-void frmRenvik::cmdCalculate_Click() { renvik::cmdCalculate_Click(*this, m_showMessage); }
+void frmRenvik::cmdCalculate_Click() {
+  renvik::cmdCalculate_Click(*this, m_showMessage);
+  // Once the press is over, after any box it showed.
+  AnnounceResults(*this);
+}
 
 void frmRenvik::cmdExit_Click() { close(); }
 
 void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
   switch (KeyCode) {
-    case 112:
+    case kKeyF1:
       ShowMessageBox(GeneralHelp());
       break;
-    case 113:
+    case kKeyF2:
       ShowMessageBox(DesignInformation());
       break;
-    case 123:
+    case kKeyF12:
       ShowMessageBox(Notice());
       break;
     default:
@@ -258,7 +276,7 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::int16_t code = VirtualKeyCode(key->key());
-    if (code == 112 || code == 113 || code == 123) {
+    if (code == kKeyF1 || code == kKeyF2 || code == kKeyF12) {
       cmdCalculate_KeyDown(code, ShiftState(key->modifiers()));
       return true;
     }
@@ -272,7 +290,7 @@ void frmRenvik::ShowMessageBox(const MessageRequest& request) {
 
 std::int16_t VirtualKeyCode(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-    return static_cast<std::int16_t>(112 + (qtKey - Qt::Key_F1));
+    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
   }
   return 0;
 }

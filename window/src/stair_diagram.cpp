@@ -107,9 +107,10 @@ QFont LabelFont(int pixelSize, bool bold) {
 // Draws in design units on a painter already mapped to the design space.
 class DiagramPainter {
  public:
-  DiagramPainter(QPainter& painter, const QColor& ink)
+  DiagramPainter(QPainter& painter, const QColor& ink, bool textShown)
       : m_painter(painter),
         m_ink(ink),
+        m_textShown(textShown),
         m_letterFont(LabelFont(kLetterPixelSize, true)),
         m_captionFont(LabelFont(kCaptionPixelSize, false)) {}
 
@@ -136,6 +137,7 @@ class DiagramPainter {
 
   QPainter& m_painter;
   QColor m_ink;
+  bool m_textShown;
   QFont m_letterFont;
   QFont m_captionFont;
 };
@@ -176,6 +178,7 @@ QSizeF DiagramPainter::labelSize(const QString& text, const QFont& font) const {
 
 // Centres the capitals of text on centre: all labels are capitals.
 void DiagramPainter::drawLabel(const QPointF& centre, const QString& text, const QFont& font) {
+  if (!m_textShown) return;
   const QSizeF size = labelSize(text, font);
   m_painter.setFont(font);
   m_painter.setPen(m_ink);
@@ -370,6 +373,11 @@ DiagramColours DiagramColoursOf(const QPalette& palette) {
   return {Qt::white, Qt::black};
 }
 
+void StairDiagram::setTextShown(bool shown) {
+  m_textShown = shown;
+  update();
+}
+
 StairDiagram::StairDiagram(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
@@ -395,7 +403,7 @@ void StairDiagram::paintEvent(QPaintEvent* event) {
                     area.y() + (area.height() - kDesignHeight * scale) / 2.0);
   painter.scale(scale, scale);
 
-  DiagramPainter diagram(painter, colours.ink);
+  DiagramPainter diagram(painter, colours.ink, m_textShown);
   diagram.drawStair();
   diagram.drawLevelLines();
   diagram.drawDimensions();

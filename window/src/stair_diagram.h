@@ -25,8 +25,16 @@ class StairDiagram : public QFrame {
  public:
   explicit StairDiagram(QWidget* parent = nullptr);
 
+  // Leaves the letters and captions out, and the lines alone in: how the
+  // drawing is compared with its reference image, as text renders slightly
+  // differently from one Qt release to the next.
+  void setTextShown(bool shown);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool m_textShown = true;
 };
 
 }  // namespace renvik
