@@ -350,9 +350,9 @@ main() {
       [ "$(wc -l <"$logs/$release-$kind.result")" -eq "${#steps[@]}" ] || ok=1
     done
     if [ "$ok" -eq 0 ]; then
-      printf '%-9s PASS%s  (%s)\n' "$release" "$line" "$(format_time "$total")"
+      printf '%-9s PASS%s  (steps %s)\n' "$release" "$line" "$(format_time "$total")"
     else
-      printf '%-9s FAIL%s  (%s)\n' "$release" "$line" "$(format_time "$total")"
+      printf '%-9s FAIL%s  (steps %s)\n' "$release" "$line" "$(format_time "$total")"
     fi
     return "$ok"
   }
@@ -398,7 +398,7 @@ main() {
   done | tee "$logs/summary.txt"
   failed=0
   grep -q '^[^ ]* *FAIL' "$logs/summary.txt" && failed=1
-  echo "Logs: $logs"
+  echo "Logs: $logs ($(format_time "$SECONDS") in all)"
   exit "$failed"
 }
 
