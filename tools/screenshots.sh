@@ -80,13 +80,19 @@ for scale in 1.0 1.25 2.0; do
   height=$((768 * SCALE_PERCENT / 100))
   echo "scale $scale, screen ${width}x${height}:"
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -br -nolisten tcp 3>"$out/display" \
-    2>/dev/null &
+    2>"$out/xvfb.log" &
   xvfb=$!
   pids=("$xvfb")
-  for _ in $(seq 200); do
+  # A loaded machine may take seconds to start the server.
+  for _ in $(seq 600); do
     [ -s "$out/display" ] && break
     sleep 0.05
   done
+  if [ ! -s "$out/display" ]; then
+    cat "$out/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
   export DISPLAY=":$(head -n1 "$out/display")"
   ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
   pids+=($!)
@@ -124,7 +130,7 @@ for scale in 1.0 1.25 2.0; do
   wait 2>/dev/null || true
   pids=()
 done
-rm -rf "$out/display" "$out/icewm"
+rm -rf "$out/display" "$out/xvfb.log" "$out/icewm"
 
 mkdir -p "$root/docs"
 cp "$out/window-1_0.png" "$root/docs/screenshot.png"
