@@ -24,7 +24,9 @@ source "$root/tools/packages.sh"
 if [ "$mode" = run ]; then
   install_missing "${renvik_run_packages[@]}"
   cmake --preset release
-  cmake --build --preset release --target renvik
+  # Everything of the preset, not the program alone: the README's install and
+  # cpack steps follow this one and need the compressed changelog and manual.
+  cmake --build --preset release
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Renvik is built ($root/build/app/renvik), but there is no display to open its window on." >&2
     exit 1

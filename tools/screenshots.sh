@@ -16,7 +16,15 @@ install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagema
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
 mkdir -p "$out/icewm"
 # No task bar: the screen holds only the program, and the shots trim to it.
-echo "ShowTaskBar=0" >"$out/icewm/preferences"
+# The xdotool of Debian testing sends F1, F2 and F12 with Alt held, and IceWM
+# takes Alt+F1, Alt+F2 and Alt+F12 for itself; the program ignores modifiers
+# on these keys, so the window manager leaves those three to it.
+cat >"$out/icewm/preferences" <<'PREFERENCES'
+ShowTaskBar=0
+KeyWinRaise=""
+KeyWinOccupyAll=""
+KeyWinRollup=""
+PREFERENCES
 
 pids=()
 cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
@@ -72,13 +80,19 @@ for scale in 1.0 1.25 2.0; do
   height=$((768 * SCALE_PERCENT / 100))
   echo "scale $scale, screen ${width}x${height}:"
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -br -nolisten tcp 3>"$out/display" \
-    2>/dev/null &
+    2>"$out/xvfb.log" &
   xvfb=$!
   pids=("$xvfb")
-  for _ in $(seq 200); do
+  # A loaded machine may take seconds to start the server.
+  for _ in $(seq 600); do
     [ -s "$out/display" ] && break
     sleep 0.05
   done
+  if [ ! -s "$out/display" ]; then
+    cat "$out/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
   export DISPLAY=":$(head -n1 "$out/display")"
   ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
   pids+=($!)
@@ -116,7 +130,7 @@ for scale in 1.0 1.25 2.0; do
   wait 2>/dev/null || true
   pids=()
 done
-rm -rf "$out/display" "$out/icewm"
+rm -rf "$out/display" "$out/xvfb.log" "$out/icewm"
 
 mkdir -p "$root/docs"
 cp "$out/window-1_0.png" "$root/docs/screenshot.png"

@@ -24,12 +24,17 @@ echo "built $(basename "$deb")"
 
 # Depends holds what the program links, found by dpkg-shlibdeps, and what it
 # loads at run time: the X11 platform plugin and the fonts.
+# A library's package is named after its soname, plus "t64" on releases that
+# moved it to a 64-bit time_t (Debian 13's libqt6core6t64): either name passes.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+# The package names alone, one a line, without versions or alternatives.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:.*//; s/^ *//; s/ *$//')
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins \
   fonts-liberation2 fonts-dejavu-core; do
-  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
-    fail "Depends lacks $package"
+  pattern=$package
+  [[ $package == lib* ]] && pattern="$package\(t64\)\?"
+  grep -qx -- "$pattern" <<<"$names" || fail "Depends lacks $package"
 done
 
 dpkg-deb -x "$deb" "$work/root"

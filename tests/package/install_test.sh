@@ -26,8 +26,18 @@ done
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$root"}"
 echo "desktop-file-validate: ${desktop#"$root"} passes"
-appstreamcli validate --no-net --pedantic --explain "$metainfo" ||
-  fail "appstreamcli rejects ${metainfo#"$root"}"
+# Without a packager's home page the metainfo names none, as it should
+# (cmake/packager_options.cmake). AppStream 1.0 and later warn about that
+# (url-homepage-missing); older versions know no such tag and refuse to
+# override it.
+validate=(appstreamcli validate --no-net --pedantic --explain)
+if ! grep -q '<url type="homepage">' "$metainfo"; then
+  if "${validate[@]}" --override=url-homepage-missing=info "$metainfo" >"$root/validate.log" 2>&1 ||
+    ! grep -q "not recognized" "$root/validate.log"; then
+    validate+=(--override=url-homepage-missing=info)
+  fi
+fi
+"${validate[@]}" "$metainfo" || fail "appstreamcli rejects ${metainfo#"$root"}"
 
 # The entry, the metainfo and the icon name each other by the id.
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's Icon is not $id"
