@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include "help_texts.h"
 #include "message_box.h"
 #include "number_box.h"
+#include "png_image.h"
 #include "stair_diagram.h"
 #include "window_fonts.h"
 #include "window_style.h"
@@ -42,11 +44,13 @@ QString ToQString(std::string_view text) {
 // window manager picks. Sizes go up to 128 px, for a 64 px task switcher at
 // scale 2: each is decoded and sent to the X server at start, and a 256 px
 // one cost more than all the others together. Menus and launchers use the
-// installed SVG.
+// installed SVG. Read as pixmaps through ReadPng: QIcon::addFile would read
+// them through Qt's plugin-probing reader (png_image.h).
 QIcon WindowIcon() {
   QIcon icon;
   const QString folder = QStringLiteral(":/renvik/icons/");
-  for (const QString& name : QDir(folder).entryList(QDir::Files)) icon.addFile(folder + name);
+  for (const QString& name : QDir(folder).entryList(QDir::Files))
+    icon.addPixmap(QPixmap::fromImage(ReadPng(folder + name)));
   return icon;
 }
 
@@ -86,6 +90,9 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       // A reference table: nothing to tab to, nothing reacts to a selection.
       list->setFocusPolicy(Qt::NoFocus);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // Every line is one line of the same font: the list measures the first
+      // and lays out the rest by it, instead of shaping each line to measure it.
+      list->setUniformItemSizes(true);
       // A fixed grey under fixed black text: a colour scheme's own text
       // colour, light in a dark scheme, would not show on it.
       QPalette palette = list->palette();

@@ -3,6 +3,7 @@
 #ifndef RENVIK_WINDOW_STYLE_H
 #define RENVIK_WINDOW_STYLE_H
 
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace renvik {
@@ -14,6 +15,15 @@ class WindowStyle : public QProxyStyle {
   WindowStyle();
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+ private:
+  void drawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const;
+
+  // Fusion's group-box image, once read (Qt before 6.8).
+  mutable QPixmap m_groupBoxImage;
 };
 
 }  // namespace renvik
