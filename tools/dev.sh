@@ -2,14 +2,17 @@
 # Sets up a Debian 12 machine for Renvik, builds it, then starts it or tests it.
 #   bash tools/dev.sh run    install what is missing, build, start the program
 #   bash tools/dev.sh test   install what is missing, build, run every test
+#   bash tools/dev.sh windows  the Windows build, its tests under Wine, and
+#                              its installer and zip (tools/windows.sh)
 # With CI set (and not "false"), warnings are errors.
 set -euo pipefail
 
 mode=${1:-run}
 case "$mode" in
   run | test) ;;
+  windows) exec bash "$(dirname "${BASH_SOURCE[0]}")/windows.sh" ;;
   *)
-    echo "usage: bash tools/dev.sh [run|test]" >&2
+    echo "usage: bash tools/dev.sh [run|test|windows]" >&2
     exit 2
     ;;
 esac

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "window_fonts.h"
+
 namespace renvik {
 
 namespace {
@@ -95,7 +97,8 @@ enum class LabelPlace {
 };
 
 QFont LabelFont(int pixelSize, bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
+  QFont font;
+  font.setFamilies(SansFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
