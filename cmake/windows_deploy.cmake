@@ -13,18 +13,8 @@ foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 
-# The MinGW runtime: GCC's C++ and support libraries, the stack protector's
-# libssp, and the POSIX threads Qt and libstdc++ are built on.
-set(RENVIK_MINGW_RUNTIME libstdc++-6.dll libgcc_s_seh-1.dll libssp-0.dll libwinpthread-1.dll)
-foreach(dll ${RENVIK_MINGW_RUNTIME})
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
-  endif()
-  file(REAL_PATH "${path}" path)
-  install(FILES ${path} DESTINATION .)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/mingw_runtime.cmake)
+install(FILES ${RENVIK_MINGW_RUNTIME_DLLS} DESTINATION .)
 
 # The Liberation faces the window uses (regular and bold sans, regular mono),
 # from Debian's fonts-liberation2, under the SIL Open Font License.

@@ -11,7 +11,7 @@ if ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1;
   exit 77
 fi
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
-export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all,err+module}
 # No Mono or Gecko: nothing here uses .NET or HTML, and Wine would offer to
 # download them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
