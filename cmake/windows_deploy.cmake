@@ -13,8 +13,23 @@ foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 
+# The MinGW runtime, without the debugging symbols Debian leaves in libstdc++
+# (most of its 24 MB).
 include(${CMAKE_CURRENT_LIST_DIR}/mingw_runtime.cmake)
-install(FILES ${RENVIK_MINGW_RUNTIME_DLLS} DESTINATION .)
+set(renvik_runtime_dir ${PROJECT_BINARY_DIR}/mingw-runtime)
+set(renvik_stripped_runtime)
+foreach(dll ${RENVIK_MINGW_RUNTIME_DLLS})
+  get_filename_component(name ${dll} NAME)
+  add_custom_command(
+    OUTPUT ${renvik_runtime_dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${renvik_runtime_dir}
+    COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${renvik_runtime_dir}/${name} ${dll}
+    DEPENDS ${dll}
+    VERBATIM)
+  list(APPEND renvik_stripped_runtime ${renvik_runtime_dir}/${name})
+endforeach()
+add_custom_target(renvik_mingw_runtime ALL DEPENDS ${renvik_stripped_runtime})
+install(FILES ${renvik_stripped_runtime} DESTINATION .)
 
 # The Liberation faces the window uses (regular and bold sans, regular mono),
 # from Debian's fonts-liberation2, under the SIL Open Font License.
