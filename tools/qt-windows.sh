@@ -26,7 +26,11 @@ upstream_version=${upstream_version#*:}
 # tablet events are off. OpenGL stays on because 6.4's qwindowswindow.cpp does
 # not build without it; Renvik does not ship the OpenGL libraries. The
 # third-party libraries are Qt's bundled ones, since the target has no system
-# copies.
+# copies. The windows platform defaults to the FreeType font engine: the GDI
+# engine rounds every glyph's advance to whole pixels at the window's 7.8
+# points, so the fixed layout's texts would be spaced unlike on Linux (and on
+# Wine it also loses the carried bold face). `-platform windows` still picks
+# the native engine.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=ON
@@ -56,6 +60,7 @@ configure_options=(
   -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_freetype=ON
   -DINPUT_opengl=desktop
+  -DQT_QPA_DEFAULT_PLATFORM=windows:fontengine=freetype
 )
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
 key=$(printf '%s\n' "$source_version" "$compiler_version" "${configure_options[@]}" \

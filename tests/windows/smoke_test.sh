@@ -71,6 +71,17 @@ wineserver -w
 [ -f "$shortcut" ] || fail "no Start-menu entry at $shortcut"
 echo "installed silently into $install_dir, with a Start-menu entry"
 
+# Installing again over it replaces it: the installed copy's own uninstaller
+# runs first, and one copy, one Start-menu entry and one uninstall key remain.
+wine "$installer" /S >"$work/install.log" 2>&1 || fail "the second install failed: $(cat "$work/install.log")"
+wineserver -w
+[ -f "$install_dir/renvik.exe" ] || fail "no renvik.exe after installing again"
+entries=$(find "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu" -iname '*renvik*' | wc -l)
+[ "$entries" = 1 ] || fail "$entries Start-menu entries after installing again"
+keys=$(grep -c 'Uninstall\\\\Renvik\]' "$WINEPREFIX/user.reg" || true)
+[ "$keys" = 1 ] || fail "$keys uninstall keys after installing again"
+echo "installed again over it: one copy, one Start-menu entry, one uninstall key"
+
 wine "$install_dir/renvik.exe" >"$work/renvik.log" 2>&1 &
 app=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
