@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Renvik, builds it, then starts it or tests it.
-#   bash tools/dev.sh run    install what is missing, build, start the program
-#   bash tools/dev.sh test   install what is missing, build, run every test
+# Sets up a Debian 12, 13 or testing machine for Renvik, builds it, then
+# starts it or tests it.
+#   bash tools/dev.sh run    install what running needs, build (preset release), start
+#   bash tools/dev.sh test   install what testing needs too, build and run every
+#                            test (workflow dev; ci when CI is set)
 #   bash tools/dev.sh windows  the Windows build, its tests under Wine, and
 #                              its installer and zip (tools/windows.sh)
-# With CI set (and not "false"), warnings are errors.
+# With CI set (and not "false"), warnings are errors and no test may skip.
 set -euo pipefail
 
 mode=${1:-run}
@@ -18,25 +20,27 @@ case "$mode" in
 esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${RENVIK_BUILD_DIR:-$root/build}
-
+cd "$root"
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
-werror=OFF
-if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENVIK_WERROR="$werror"
-
-if [ "$mode" = test ]; then
-  cmake --build "$build" --parallel "$(nproc)"
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
-else
-  cmake --build "$build" --parallel "$(nproc)" --target renvik
+if [ "$mode" = run ]; then
+  install_missing "${renvik_run_packages[@]}"
+  cmake --preset release
+  cmake --build --preset release --target renvik
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "Renvik is built ($build/app/renvik), but there is no display to open its window on." >&2
+    echo "Renvik is built ($root/build/app/renvik), but there is no display to open its window on." >&2
     exit 1
   fi
-  exec "$build/app/renvik"
+  exec "$root/build/app/renvik"
+fi
+
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then
+  cmake --workflow --preset ci
+  bash "$root/tools/no_skips.sh" --fail "$root/build-ci"
+else
+  cmake --workflow --preset dev
+  bash "$root/tools/no_skips.sh" "$root/build-dev"
 fi

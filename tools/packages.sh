@@ -2,12 +2,13 @@
 
 # What building and running Renvik needs, on every supported Debian release
 # (12, 13 and testing): no name here may belong to one release only.
+#  - cmake with ninja-build builds; g++ compiles.
 #  - qt6-base-dev brings Qt 6 Widgets; qt6-qpa-plugins the X11 platform.
 #  - fonts-liberation2: Liberation Sans and Mono, the window's fonts;
 #    fonts-dejavu-core: the desktop's default sans, which the message boxes use.
 #  - librsvg2-bin: renders the SVG icon into the window's built-in PNG icons.
 # shellcheck disable=SC2034
-renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
+renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
   fonts-liberation2 fonts-dejavu-core librsvg2-bin)
 
 # What the tests add to that.
@@ -21,10 +22,12 @@ renvik_run_packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins
 #    llvm: llvm-symbolizer, which names the frames of a sanitizer report, so
 #    that reports can be read and suppressions can match them.
 #  - valgrind: the memcheck session.
+#  - clang-format: the format check (which runs only with the version the
+#    tree is formatted with).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-dev llvm valgrind)
+  clang libclang-rt-dev llvm valgrind clang-format)
 
 # What the Windows build (tools/windows.sh) adds to the run packages.
 #  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the

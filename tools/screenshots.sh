@@ -7,14 +7,13 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${RENVIK_BUILD_DIR:-$root/build}
+build=$root/build
 out=${1:-$build/screenshots}
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm x11-utils
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target renvik
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
 mkdir -p "$out/icewm"
 # No task bar: the screen holds only the program, and the shots trim to it.
 echo "ShowTaskBar=0" >"$out/icewm/preferences"

@@ -3,6 +3,7 @@
 //   renvik_x11_close <window id>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
