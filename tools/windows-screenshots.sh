@@ -75,6 +75,7 @@ box() {  # title file: waits for the box, shoots it, presses OK
   shoot "$2"
   xdotool key Return
   wait_until_gone "$1"
+  sleep 1  # Wine gives the window its focus back a moment after the box goes
 }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &

@@ -5,7 +5,7 @@
 # and the portable zip, left in build-windows/:
 #   renvik-<version>-win64.exe and renvik-<version>-win64.zip
 # Called by `bash tools/dev.sh windows`. With CI set (and not "false"),
-# warnings are errors.
+# warnings are errors and no test may skip.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,8 +19,10 @@ install_missing "${renvik_run_packages[@]}" "${renvik_windows_packages[@]}"
 prefix=$(bash "$root/tools/qt-windows.sh" | tail -n1)
 export RENVIK_QT_WINDOWS_PREFIX=$prefix
 
+ci=no
+if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then ci=yes; fi
 werror=OFF
-if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then werror=ON; fi
+[ $ci = no ] || werror=ON
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 
@@ -33,6 +35,12 @@ cmake --build --preset windows --parallel "$jobs"
   exit 1
 }
 ctest --preset windows --parallel "$jobs"
+# In CI everything is installed, so no Windows test may skip.
+if [ $ci = yes ]; then
+  bash "$root/tools/no_skips.sh" --fail "$build"
+else
+  bash "$root/tools/no_skips.sh" "$build"
+fi
 
 for package in "$build"/renvik-*-win64.exe "$build"/renvik-*-win64.zip; do
   printf '%s  %s bytes\n' "$package" "$(stat -c %s "$package")"

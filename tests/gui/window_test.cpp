@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -213,6 +216,27 @@ TEST_F(WindowTest, TheFractionListIsFixedPitchGreyAndComplete) {
   for (int i = 0; i < 15; ++i) EXPECT_EQ(list->item(i)->text().toStdString(), lines[i]);
   // All fifteen lines fit: nothing to scroll.
   EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+}
+
+// Windows' palette turns the inactive highlight text into the text colour
+// (black), as its inactive selections are grey: the diagram keeps the active
+// colour while a box or another program has the focus.
+TEST_F(WindowTest, TheDiagramKeepsItsBackgroundWhileTheWindowIsInactive) {
+  QWidget* picture = Control("Picture1");
+  ASSERT_NE(picture, nullptr);
+  QPalette palette = picture->palette();
+  palette.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  picture->setPalette(palette);
+  const QPoint inside = picture->contentsRect().topLeft() + QPoint(2, 2);
+  EXPECT_EQ(picture->grab().toImage().pixelColor(inside), QColor(Qt::white)) << "active";
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(m_window->isActiveWindow());
+  EXPECT_EQ(picture->grab().toImage().pixelColor(inside), QColor(Qt::white)) << "inactive";
 }
 
 TEST_F(WindowTest, TheFontsAreTheChosenFallbacks) {

@@ -359,7 +359,9 @@ void StairDiagram::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) {
     return;
   }
-  painter.fillRect(area, palette().color(QPalette::HighlightedText));
+  // The active colour always: Windows' palette makes the inactive highlight
+  // text the text colour, which would blacken the picture behind every box.
+  painter.fillRect(area, palette().color(QPalette::Active, QPalette::HighlightedText));
   painter.setClipRect(area);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
