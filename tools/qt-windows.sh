@@ -64,7 +64,7 @@ configure_options=(
 )
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
 key=$(printf '%s\n' "$source_version" "$compiler_version" "${configure_options[@]}" \
-  "$(sha256sum "$toolchain")" | sha256sum | cut -c1-12)
+  "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-12)
 prefix=$cache/qt-windows/$upstream_version-$key
 
 if [ "${1:-}" = --print-prefix ]; then
