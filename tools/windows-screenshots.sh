@@ -41,7 +41,11 @@ echo "ShowTaskBar=0" >"$work/icewm/preferences"
 exe=$(find "$work/program" -name renvik.exe | head -n1)
 
 wait_for_window() {  # title -> window id
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1 || {
+    import -window root "$out/failure.png"
+    echo "no window \"$1\" appeared; the screen is in $out/failure.png" >&2
+    return 1
+  }
 }
 wait_until_gone() {  # title
   for _ in $(seq 100); do
@@ -75,7 +79,11 @@ box() {  # title file: waits for the box, shoots it, presses OK
   shoot "$2"
   xdotool key Return
   wait_until_gone "$1"
-  sleep 1  # Wine gives the window its focus back a moment after the box goes
+  # Wine hands the focus back a moment after the box goes; a click on the
+  # title bar makes sure the next click reaches a control.
+  sleep 1
+  xdotool mousemove --sync $((WX + 100)) $((WY - 10)) click 1
+  sleep 0.5
 }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &

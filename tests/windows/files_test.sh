@@ -5,9 +5,11 @@
 # Windows does), and every shipped DLL is reached from renvik.exe or the
 # platform plugin, which Qt loads by name.
 #   files_test.sh <renvik-VERSION-win64.zip> <objdump>
-# Exits 77 (skipped) when Wine, whose DLL list stands for Windows', is missing.
+# Also checks renvik.exe's headers and resources.
+# Exits 77 (skipped) when Wine, whose DLL list stands for Windows', or
+# icoutils is missing.
 set -euo pipefail
-zip=$1
+zip=$(realpath -m "$1")
 objdump=$2
 
 wine_dlls=""
@@ -80,4 +82,27 @@ for notice in NOTICES COPYRIGHT LGPL-3 GPL-3 OFL-Liberation GCC-runtime MinGW-w6
   [ -s "licences/$notice.txt" ] || fail "licences/$notice.txt is missing"
 done
 grep -q 'apt-get source qt6-base=' licences/NOTICES.txt || fail "NOTICES.txt does not say where Qt's source is"
+
+# renvik.exe is a window program (no console), with ASLR and DEP, and carries
+# its icon, version information and manifest.
+headers=$("$objdump" -p renvik.exe)
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "renvik.exe is not a Windows GUI program"
+for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+  grep -qw "$flag" <<<"$headers" || fail "renvik.exe lacks $flag"
+done
+if command -v wrestool >/dev/null 2>&1; then
+  resources=$(wrestool -l renvik.exe)
+  for type in 14 16 24; do  # group icon, version, manifest
+    grep -q -- "--type=$type " <<<"$resources" || fail "renvik.exe has no resource of type $type"
+  done
+  manifest=$(wrestool --raw -x -t 24 renvik.exe)
+  grep -q '>PerMonitorV2<' <<<"$manifest" || fail "the manifest does not ask for PerMonitorV2"
+  grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" ||
+    fail "the manifest does not name Windows 10"
+  version=$(wrestool --raw -x -t 16 renvik.exe | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' ' ')
+  grep -q 'ProductName *Renvik' <<<"$version" || fail "the version resource names no product"
+else
+  echo "SKIPPED: wrestool is not installed (Debian package icoutils)" >&2
+  exit 77
+fi
 echo "$(echo "$shipped_dlls" | wc -l) DLLs, each loaded and each import found; nothing else but fonts and notices"
