@@ -3,14 +3,13 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "control_layout.h"
 #include "first_frame_probe.h"
+#include "window_support.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QWidget window;
-  window.setFixedSize(renvik::TwipsToPixels(renvik::kClientWidthTwips),
-                      renvik::TwipsToPixels(renvik::kClientHeightTwips));
+  window.setFixedSize(renvik::ClientSize());
   renvik::bench::WatchFirstFrame(window);
   window.show();
   return QApplication::exec();

@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "control_layout.h"
 #include "first_frame_probe.h"
+#include "window_support.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QWidget window;
-  window.setFixedSize(renvik::TwipsToPixels(renvik::kClientWidthTwips),
-                      renvik::TwipsToPixels(renvik::kClientHeightTwips));
+  window.setFixedSize(renvik::ClientSize());
   auto* label = new QLabel(QStringLiteral("Renvik"), &window);
   label->move(10, 10);
   renvik::bench::WatchFirstFrame(window);

@@ -9,8 +9,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "the tread run and two layout dimensions. It reports broken code and design\n"
     "rules and proposes a total run that meets them.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGE_CONTACT "The Renvik developers <${RENVIK_CONTACT_ADDRESS}>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${RENVIK_HOMEPAGE}")
+# The Maintainer, with the packager's address when one is set
+# (cmake/packager_options.cmake); no Homepage field unless one is set.
+set(CPACK_PACKAGE_CONTACT "${RENVIK_MAINTAINER}")
+if(NOT RENVIK_HOMEPAGE STREQUAL "")
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${RENVIK_HOMEPAGE}")
+endif()
 set(CPACK_PACKAGE_INSTALL_DIRECTORY renvik)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -26,5 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # the window and its boxes are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core")
+# Where the desktop is Wayland's, Qt runs on it natively with this plugin;
+# without it, through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -2,8 +2,9 @@
 # Runs a test that needs programs a machine may lack. When one is missing the
 # test is skipped (exit 77, which CTest reports as skipped) with the Debian
 # package to install. With --display WxH it runs on an X display of its own,
-# made by xvfb-run, with a screen of that size.
-#   run_with_tools.sh [--display WxH] [program:package ...] -- command [args...]
+# made by xvfb-run, with a screen of that size; options for the X server may
+# follow the size ("1024x768 -noreset").
+#   run_with_tools.sh [--display "WxH [server options]"] [program:package ...] -- command [args...]
 set -euo pipefail
 
 display=""
@@ -37,6 +38,9 @@ export LC_ALL=C.UTF-8
 unset LANGUAGE
 
 if [ -n "$display" ]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 ${display}x24 -nolisten tcp" "$@"
+  size=${display%% *}
+  options=""
+  [ "$size" = "$display" ] || options=" ${display#* }"
+  exec xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -nolisten tcp${options}" "$@"
 fi
 exec "$@"

@@ -24,10 +24,15 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #  - valgrind: the memcheck session.
 #  - clang-format: the format check (which runs only with the version the
 #    tree is formatted with).
+#  - qt6-base-private-dev: turns Qt's accessibility on in the screen-reader
+#    tests; weston, qt6-wayland: the window on a headless Wayland compositor;
+#    x11-utils: xprop reads the window's class; man-db, bsdextrautils: render
+#    the manual page.
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
-  xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-dev llvm valgrind clang-format)
+  xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-dev llvm valgrind clang-format
+  qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils)
 
 # What the Windows build (tools/windows.sh) adds to the run packages.
 #  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -22,7 +25,13 @@ SeenBox Read(QMessageBox* box, const Snapshot& snapshot) {
   SeenBox seen;
   seen.title = box->windowTitle().toStdString();
   seen.text = box->text().toStdString();
-  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+  // The label on screen that shows the box's text, found by what it shows
+  // rather than by Qt's inner names.
+  QLabel* label = nullptr;
+  for (QLabel* candidate : box->findChildren<QLabel*>()) {
+    if (candidate->text() == box->text()) label = candidate;
+  }
+  if (label != nullptr) {
     seen.labelText = label->text().toStdString();
     seen.wordWrap = label->wordWrap();
     seen.labelWidth = label->width();
@@ -74,6 +83,42 @@ std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action, const Snap
   poll.stop();
   g_answering = false;
   return seen;
+}
+
+std::vector<KeyAnswer> AnswerBoxesWithKey(const std::function<void()>& action, Qt::Key key,
+                                          Qt::KeyboardModifiers modifiers) {
+  std::vector<KeyAnswer> answers;
+  QPointer<QMessageBox> current;
+  int ticksSinceKey = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    if (box != current) {
+      current = box;
+      ticksSinceKey = 0;
+      KeyAnswer answer;
+      answer.title = box->windowTitle().toStdString();
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      answer.okIsDefault = ok != nullptr && box->defaultButton() == ok;
+      answer.okIsEscape = ok != nullptr && box->escapeButton() == ok;
+      answer.closedByTheKey = true;  // unless it outlives the key
+      answers.push_back(answer);
+      QTest::keyClick(box, key, modifiers);
+      return;
+    }
+    if (++ticksSinceKey > 100) {
+      answers.back().closedByTheKey = false;
+      Dismiss(box);
+    }
+  });
+  g_answering = true;
+  poll.start();
+  action();
+  poll.stop();
+  g_answering = false;
+  return answers;
 }
 
 void InstallModalWatchdog() {

@@ -37,6 +37,21 @@ using Snapshot = std::function<std::vector<std::string>()>;
 std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
                                  const Snapshot& snapshot = {});
 
+// What a box did with the key it was sent.
+struct KeyAnswer {
+  std::string title;
+  bool okIsDefault = false;
+  bool okIsEscape = false;
+  bool closedByTheKey = false;
+};
+
+// Runs `action`, and sends each modal box that comes up during it one key, as
+// a user would answer it from the keyboard. A box the key does not close is
+// closed with its OK button after half a second, so that the test goes on
+// and reports it.
+std::vector<KeyAnswer> AnswerBoxesWithKey(const std::function<void()>& action, Qt::Key key,
+                                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Starts the watchdog: while no AnswerBoxes is running, a modal box is a test
 // failure, and the watchdog closes it so that the test run goes on.
 void InstallModalWatchdog();

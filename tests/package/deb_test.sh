@@ -40,6 +40,18 @@ for file in applications/org.example.renvik.desktop metainfo/org.example.renvik.
   man/man1/renvik.1.gz; do
   [ -f "$work/root/usr/share/$file" ] || fail "the package holds no usr/share/$file"
 done
+# Under Wayland, Qt runs natively with its Wayland plugin.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[[ ", $recommends," == *", qt6-wayland,"* ]] || fail "Recommends lacks qt6-wayland"
+
+# No made-up address, in the files or in the package's own fields.
+bash "$(dirname "$0")/no_placeholders.sh" "$work/root" "the package's files"
+dpkg-deb -f "$deb" >"$work/control"
+if grep -qiF example.org "$work/control"; then
+  fail "the package's fields name example.org: $(grep -iF example.org "$work/control")"
+fi
+
 # A packaged program must not look for libraries in the build tree.
 if readelf -d "$renvik" | grep -Eq 'RPATH|RUNPATH'; then fail "the packaged program has a run path"; fi
 

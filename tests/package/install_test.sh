@@ -36,4 +36,10 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG"
+# Docks match the window to the entry by its class (tests/x11/wm_class_test.sh
+# checks the real window's).
+grep -qx "StartupWMClass=Renvik" "$desktop" || fail "the desktop entry names no StartupWMClass=Renvik"
+
+# With no address set for packagers, nothing installed names a made-up one.
+bash "$(dirname "$0")/no_placeholders.sh" "$root" "the installed files"
 echo "installed: bin/renvik, $id.desktop, $id.metainfo.xml, $id.svg"

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "calc.h"
 
@@ -55,6 +56,7 @@ class frmRenvik : public QWidget, public StairFields {
 
  private:
   void buildControls();
+  void keep(std::string_view name, QWidget* control);
   void connectEvents();
   QLineEdit* field(FieldId id) const;
 
@@ -67,8 +69,8 @@ class frmRenvik : public QWidget, public StairFields {
   ShowMessage m_showMessage;
 };
 
-// The virtual key code of a Qt key: F1 is 112, F2 113 ... F24 135; 0 for
-// keys the window does not dispatch.
+// The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;
+// 0 for keys the window does not dispatch.
 std::int16_t VirtualKeyCode(int qtKey);
 
 }  // namespace renvik

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "window_support.h"
+
 namespace renvik {
 
 enum class ControlKind { Picture, TextBox, Frame, OptionButton, ListBox, Button, Label };
@@ -28,15 +30,6 @@ struct ControlEntry {
   bool readOnly;
   int tab;  // position in the tab order, 0 first
 };
-
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kClientWidthTwips = 7932;
-inline constexpr int kClientHeightTwips = 6108;
-
-// Twips to logical pixels, rounding halves up; high-DPI scaling does the rest.
-constexpr int TwipsToPixels(int twips) {
-  return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
-}
 
 extern const ControlEntry kControls[];
 extern const std::size_t kControlCount;

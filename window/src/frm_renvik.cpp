@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,12 +18,17 @@
 #include <limits>
 #include <vector>
 
+#include "accessibility.h"
 #include "build_info.h"
 #include "control_layout.h"
+#include "fixed_size.h"
 #include "help_texts.h"
+#include "message_box.h"
+#include "number_box.h"
 #include "stair_diagram.h"
 #include "window_fonts.h"
 #include "window_style.h"
+#include "window_support.h"
 
 namespace renvik {
 
@@ -62,11 +66,13 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
     case ControlKind::TextBox: {
       // The text goes in once the box has its font: given to the constructor,
       // it is laid out in the application's font first, for nothing.
-      auto* box = new QLineEdit(parent);
+      QLineEdit* box = entry.readOnly ? new QLineEdit(parent) : new NumberBox(parent);
+      // Read-only before its first text, so that a screen reader never
+      // meets a result box that calls itself editable.
+      box->setReadOnly(entry.readOnly);
       box->setText(caption);
       // Field texts may be of any length.
       box->setMaxLength(std::numeric_limits<int>::max());
-      box->setReadOnly(entry.readOnly);
       return box;
     }
     case ControlKind::Frame:
@@ -80,8 +86,11 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
       // A reference table: nothing to tab to, nothing reacts to a selection.
       list->setFocusPolicy(Qt::NoFocus);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // A fixed grey under fixed black text: a colour scheme's own text
+      // colour, light in a dark scheme, would not show on it.
       QPalette palette = list->palette();
       palette.setColor(QPalette::Base, QColor(192, 192, 192));
+      palette.setColor(QPalette::Text, Qt::black);
       list->setPalette(palette);
       return list;
     }
@@ -102,28 +111,6 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
   return nullptr;
 }
 
-// Qt keeps a message box to about half the screen and wraps any line longer.
-// Widen it so that ordinary lines stay whole and only a paragraph wraps: the
-// texts' lines run to about 85 characters, their paragraphs to 250 and more.
-constexpr int kWidestBoxLine = 100;  // average characters
-
-void WidenForItsLines(QMessageBox& box, const QString& text) {
-  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  if (label == nullptr) return;
-  box.ensurePolished();
-  label->ensurePolished();
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  }
-  int limit = kWidestBoxLine * metrics.averageCharWidth();
-  if (QScreen* screen = box.screen())
-    limit = std::min(limit, screen->availableGeometry().width() * 3 / 4);
-  // A character of slack: the label's text layout rounds differently.
-  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
-}
-
 // The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
 int ShiftState(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
@@ -136,6 +123,9 @@ void PrepareApplication(QApplication& application) {
   // The layout is fixed in twips; one compact style on every desktop, where a
   // desktop style's wider frames and indicators would clip the texts.
   application.setStyle(new WindowStyle);
+  // The layout and its texts are drawn left to right, and stay so under a
+  // right-to-left language or -reverse: tooltips and menus too.
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   QApplication::setApplicationName(QStringLiteral("Renvik"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   // Lets the desktop match the window to its entry and icon (Wayland's app id).
@@ -145,7 +135,10 @@ void PrepareApplication(QApplication& application) {
 frmRenvik::frmRenvik(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("frmRenvik"));
+  // Fixed left to right whatever the application's direction; the controls follow.
+  setLayoutDirection(Qt::LeftToRight);
   setWindowTitle(QStringLiteral("Renvik"));
   setWindowIcon(WindowIcon());
   setFont(WindowFont(ControlFont::Dialog));
@@ -166,6 +159,7 @@ void frmRenvik::buildControls() {
     control->setAccessibleName(ToQString(entry.accessibleName));
     if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
     if (entry.font != ControlFont::Dialog) control->setFont(WindowFont(entry.font));
+    keep(entry.name, control);
     if (entry.name == "Frame1") containers[1] = control;
     if (entry.name == "Frame2") containers[2] = control;
     if (entry.name == "Frame3") containers[3] = control;
@@ -173,14 +167,7 @@ void frmRenvik::buildControls() {
   }
 
   // The text boxes lie over the frames, not in them.
-  for (FieldId id : kAllFields) {
-    m_fields[static_cast<std::size_t>(id)] = findChild<QLineEdit*>(ToQString(FieldName(id)));
-    field(id)->raise();
-  }
-  m_optResidential = findChild<QRadioButton*>(QStringLiteral("optResidential"));
-  m_optCommercial = findChild<QRadioButton*>(QStringLiteral("optCommercial"));
-  m_cmdCalculate = findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
-  m_cmdExit = findChild<QPushButton*>(QStringLiteral("cmdExit"));
+  for (FieldId id : kAllFields) field(id)->raise();
 
   QWidget* previous = nullptr;
   for (QWidget* control : tabOrder) {
@@ -188,6 +175,19 @@ void frmRenvik::buildControls() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
+  ConnectAccessibility(*this);
+}
+
+// Holds on to the controls the window works with, as the table makes them.
+void frmRenvik::keep(std::string_view name, QWidget* control) {
+  for (FieldId id : kAllFields) {
+    if (name == FieldName(id))
+      m_fields[static_cast<std::size_t>(id)] = qobject_cast<QLineEdit*>(control);
+  }
+  if (name == "optResidential") m_optResidential = qobject_cast<QRadioButton*>(control);
+  if (name == "optCommercial") m_optCommercial = qobject_cast<QRadioButton*>(control);
+  if (name == "cmdCalculate") m_cmdCalculate = qobject_cast<QPushButton*>(control);
+  if (name == "cmdExit") m_cmdExit = qobject_cast<QPushButton*>(control);
 }
 
 void frmRenvik::connectEvents() {
@@ -241,25 +241,30 @@ void frmRenvik::ShowCentred() {
     setGeometry(area);
   }
   show();
+  RefuseMaximising(*this);
 }
 
 void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
 
 void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
 
-void frmRenvik::cmdCalculate_Click() { renvik::cmdCalculate_Click(*this, m_showMessage); }
+void frmRenvik::cmdCalculate_Click() {
+  renvik::cmdCalculate_Click(*this, m_showMessage);
+  // Once the press is over, after any box it showed.
+  AnnounceResults(*this);
+}
 
 void frmRenvik::cmdExit_Click() { close(); }
 
 void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
   switch (KeyCode) {
-    case 112:
+    case kKeyF1:
       ShowMessageBox(GeneralHelp());
       break;
-    case 113:
+    case kKeyF2:
       ShowMessageBox(DesignInformation());
       break;
-    case 123:
+    case kKeyF12:
       ShowMessageBox(Notice());
       break;
     default:
@@ -271,7 +276,7 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::int16_t code = VirtualKeyCode(key->key());
-    if (code == 112 || code == 113 || code == 123) {
+    if (code == kKeyF1 || code == kKeyF2 || code == kKeyF12) {
       cmdCalculate_KeyDown(code, ShiftState(key->modifiers()));
       return true;
     }
@@ -280,25 +285,12 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRenvik::ShowMessageBox(const MessageRequest& request) {
-  QMessageBox box(this);
-  box.setWindowTitle(QString::fromStdString(request.title));
-  // Plain text: a text is shown as it stands, never as markup.
-  box.setTextFormat(Qt::PlainText);
-  QString text = QString::fromStdString(request.text);
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setText(text);
-  WidenForItsLines(box, text);
-  box.setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
-                                                         : QMessageBox::NoIcon);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.exec();
+  renvik::ShowMessageBox(this, request);
 }
 
 std::int16_t VirtualKeyCode(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-    return static_cast<std::int16_t>(112 + (qtKey - Qt::Key_F1));
+    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
   }
   return 0;
 }

@@ -68,27 +68,30 @@ MessageRequest DesignInformation() {
           MessageStyle::Information};
 }
 
-MessageRequest Notice() {
+MessageRequest Notice() { return Notice(kContactAddress); }
+
+MessageRequest Notice(std::string_view contactAddress) {
   const std::string rights = Blanks(41) + "All Rights Reserved";
   const std::string released = Blanks(53) + kReleaseDate;
-  const std::string contact =
-      std::string("Comments and questions are welcome by e-mail at ") + kContactAddress + ".";
-  return {"RENVIK: Freeware Notice",
-          MessageLines({
-              "Renvik is freeware, written by the Renvik developers.",
-              "",
-              rights,
-              "",
-              released,
-              "",
-              "                                                        Version 1.0",
-              "",
-              "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.",
-              "At 640 x 480, message boxes may not show their text well.",
-              "",
-              contact,
-          }),
-          MessageStyle::OkOnly};
+  std::string text = MessageLines({
+      "Renvik is freeware, written by the Renvik developers.",
+      "",
+      rights,
+      "",
+      released,
+      "",
+      "                                                        Version 1.0",
+      "",
+      "This program is optimized for 1024 x 768 (or 800 x 600) and 256 colors.",
+      "At 640 x 480, message boxes may not show their text well.",
+      "",
+  });
+  // The last line says where to write; a build that names no address has none.
+  if (!contactAddress.empty()) {
+    text = MessageLines({text, "Comments and questions are welcome by e-mail at " +
+                                   std::string(contactAddress) + "."});
+  }
+  return {"RENVIK: Freeware Notice", text, MessageStyle::OkOnly};
 }
 
 }  // namespace renvik

@@ -3,13 +3,17 @@
 #ifndef RENVIK_HELP_TEXTS_H
 #define RENVIK_HELP_TEXTS_H
 
+#include <string_view>
+
 #include "calc.h"
 
 namespace renvik {
 
 MessageRequest GeneralHelp();        // F1
 MessageRequest DesignInformation();  // F2
-MessageRequest Notice();             // F12
+MessageRequest Notice();             // F12, with the build's contact address
+// The notice inviting comments at `contactAddress`; with none, it has no such line.
+MessageRequest Notice(std::string_view contactAddress);
 
 }  // namespace renvik
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 #include "window_fonts.h"
 
@@ -109,8 +110,9 @@ QFont LabelFont(int pixelSize, bool bold) {
 // Draws in design units on a painter already mapped to the design space.
 class DiagramPainter {
  public:
-  explicit DiagramPainter(QPainter& painter)
+  DiagramPainter(QPainter& painter, const QColor& ink)
       : m_painter(painter),
+        m_ink(ink),
         m_letterFont(LabelFont(kLetterPixelSize, true)),
         m_captionFont(LabelFont(kCaptionPixelSize, false)) {}
 
@@ -136,17 +138,18 @@ class DiagramPainter {
   void drawTread(int n);
 
   QPainter& m_painter;
+  QColor m_ink;
   QFont m_letterFont;
   QFont m_captionFont;
 };
 
 void DiagramPainter::useObjectPen() {
-  m_painter.setPen(QPen(Qt::black, kObjectLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  m_painter.setPen(QPen(m_ink, kObjectLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   m_painter.setBrush(Qt::NoBrush);
 }
 
 void DiagramPainter::useThinPen() {
-  m_painter.setPen(QPen(Qt::black, kThinLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  m_painter.setPen(QPen(m_ink, kThinLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
   m_painter.setBrush(Qt::NoBrush);
 }
 
@@ -159,7 +162,7 @@ void DiagramPainter::drawArrowHead(const QPointF& tip, const QPointF& from) {
   const QPointF side(normal.dx() * kArrowHalfWidth, normal.dy() * kArrowHalfWidth);
   m_painter.save();
   m_painter.setPen(Qt::NoPen);
-  m_painter.setBrush(Qt::black);
+  m_painter.setBrush(m_ink);
   m_painter.drawPolygon(QPolygonF({tip, back + side, back - side}));
   m_painter.restore();
 }
@@ -178,7 +181,7 @@ QSizeF DiagramPainter::labelSize(const QString& text, const QFont& font) const {
 void DiagramPainter::drawLabel(const QPointF& centre, const QString& text, const QFont& font) {
   const QSizeF size = labelSize(text, font);
   m_painter.setFont(font);
-  m_painter.setPen(Qt::black);
+  m_painter.setPen(m_ink);
   m_painter.drawText(QPointF(centre.x() - size.width() / 2.0, centre.y() + size.height() / 2.0),
                      text);
 }
@@ -343,7 +346,32 @@ void DiagramPainter::drawFloorNames() {
   drawLabel(QPointF((kTopRiserX + kFloorRightX) / 2.0, kUpperFloorY - lift), upper, m_captionFont);
 }
 
+// WCAG's relative luminance and contrast ratio.
+qreal Luminance(const QColor& colour) {
+  const auto linear = [](qreal c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+qreal Contrast(const QColor& a, const QColor& b) {
+  const qreal la = Luminance(a);
+  const qreal lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Text needs 4.5:1 to be read; below that the drawing's letters are lost.
+constexpr qreal kLeastContrast = 4.5;
+
 }  // namespace
+
+DiagramColours DiagramColoursOf(const QPalette& palette) {
+  // Base and Text are the scheme's own pair for a document's page and its text.
+  const DiagramColours scheme{palette.color(QPalette::Base), palette.color(QPalette::Text)};
+  if (Contrast(scheme.paper, scheme.ink) >= kLeastContrast) return scheme;
+  return {Qt::white, Qt::black};
+}
 
 StairDiagram::StairDiagram(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -359,9 +387,8 @@ void StairDiagram::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) {
     return;
   }
-  // The active colour always: Windows' palette makes the inactive highlight
-  // text the text colour, which would blacken the picture behind every box.
-  painter.fillRect(area, palette().color(QPalette::Active, QPalette::HighlightedText));
+  const DiagramColours colours = DiagramColoursOf(palette());
+  painter.fillRect(area, colours.paper);
   painter.setClipRect(area);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
@@ -371,7 +398,7 @@ void StairDiagram::paintEvent(QPaintEvent* event) {
                     area.y() + (area.height() - kDesignHeight * scale) / 2.0);
   painter.scale(scale, scale);
 
-  DiagramPainter diagram(painter);
+  DiagramPainter diagram(painter, colours.ink);
   diagram.drawStair();
   diagram.drawLevelLines();
   diagram.drawDimensions();

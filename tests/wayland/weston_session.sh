@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs a command as a client of a headless Wayland compositor of its own
+# (weston, with a socket and a runtime directory of its own), with Qt told to
+# use Wayland. Where weston cannot start, says why and exits 77 (skipped).
+#   weston_session.sh <command> [args...]
+set -euo pipefail
+
+work=$(mktemp -d)
+weston=""
+cleanup() {
+  if [ -n "$weston" ]; then
+    kill "$weston" 2>/dev/null || true
+    wait "$weston" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+socket=renvik-test-$$
+
+# Starts weston with the given backend; true once its socket is there.
+start_weston() {
+  weston --backend="$1" --socket="$socket" --idle-time=0 --width=1024 --height=768 \
+    >"$work/weston-$1.log" 2>&1 &
+  weston=$!
+  for _ in $(seq 200); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$weston" 2>/dev/null || true
+  wait "$weston" 2>/dev/null || true
+  weston=""
+  return 1
+}
+
+# Newer weston names its backends short; Debian 12's weston 10 by module.
+if ! start_weston headless && ! start_weston headless-backend.so; then
+  echo "SKIPPED: weston could not start a headless compositor here:"
+  tail -n 3 "$work"/weston-*.log | sed 's/^/  /'
+  exit 77
+fi
+echo "weston: $(weston --version), headless, on socket $socket"
+
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+unset DISPLAY
+# In a sanitizer build: the Wayland and EGL libraries have no frame pointers,
+# so only a full unwind reaches the frames tools/lsan.supp names.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0; fi
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Screenshots of the real program as a user with a large desktop font and a
+# dark colour scheme sees it: on an X display of its own (Xvfb, IceWM), with
+# qt6ct as the platform theme giving 14 pt fonts and its "darker" scheme. The
+# window after the start inputs are calculated, and the F1 help box.
+#   bash tools/desktop_screenshots.sh [output folder]   (default: build/screenshots-desktop)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${RENVIK_BUILD_DIR:-$root/build}
+out=${1:-$build/screenshots-desktop}
+points=${RENVIK_SHOT_POINTS:-14}
+
+# shellcheck source=packages.sh
+source "$root/tools/packages.sh"
+install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm \
+  x11-utils qt6ct
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target renvik
+mkdir -p "$out/icewm" "$out/config/qt6ct" "$out/runtime"
+chmod 700 "$out/runtime"
+echo "ShowTaskBar=0" >"$out/icewm/preferences"
+cat >"$out/config/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+
+[Fonts]
+general="DejaVu Sans,$points,-1,5,50,0,0,0,0,0"
+fixed="DejaVu Sans Mono,$points,-1,5,50,0,0,0,0,0"
+CONF
+
+pids=()
+cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
+trap cleanup EXIT
+
+wait_for_window() {  # title -> window id
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+shoot() {  # file: the screen, trimmed to what is on it
+  sleep 0.5
+  import -window root "$out/raw.png"
+  convert "$out/raw.png" -trim +repage "$out/$1"
+  rm -f "$out/raw.png"
+  echo "  $out/$1"
+}
+
+# 1280 pixels wide: where Qt alone caps a message box at 800.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$out/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 200); do
+  [ -s "$out/display" ] && break
+  sleep 0.05
+done
+display=$(head -n1 "$out/display")
+export DISPLAY=":$display"
+ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+sleep 0.5
+
+XDG_CONFIG_HOME=$out/config XDG_RUNTIME_DIR=$out/runtime QT_QPA_PLATFORM=xcb \
+  QT_QPA_PLATFORMTHEME=qt6ct "$build/app/renvik" &
+pids+=($!)
+window=$(wait_for_window Renvik)
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
+sleep 0.5
+echo "qt6ct, ${points} pt, darker scheme:"
+# Calculate, at its centre in the twips layout.
+xdotool mousemove --sync $((WX + 487)) $((WY + 315)) click 1
+shoot "window-${points}pt-dark.png"
+xdotool key F1
+box=$(wait_for_window "RENVIK: General Help")
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+shoot "help-${points}pt-dark.png"
+xdotool key Return
+rm -rf "$out/display" "$out/icewm" "$out/config" "$out/runtime"

@@ -1,0 +1,60 @@
+#include "fixed_size.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace renvik {
+
+namespace {
+
+// Puts the fixed size back once the window is normal and at that size again.
+class SizeKeeper : public QObject {
+ public:
+  SizeKeeper(QWidget& window, QSize size) : QObject(&window), m_window(window), m_size(size) {}
+
+  void letGo() {
+    m_released = true;
+    m_window.setMinimumSize(0, 0);
+    m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (m_released && watched == &m_window && event->type() == QEvent::Resize &&
+        !(m_window.windowState() & Qt::WindowMaximized) && m_window.size() == m_size) {
+      m_released = false;
+      m_window.setFixedSize(m_size);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& m_window;
+  QSize m_size;
+  bool m_released = false;
+};
+
+}  // namespace
+
+void RefuseMaximising(QWidget& window) {
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr || window.minimumSize() != window.maximumSize()) return;
+  auto* keeper = new SizeKeeper(window, window.size());
+  window.installEventFilter(keeper);
+  QObject::connect(handle, &QWindow::windowStateChanged, keeper,
+                   [handle, keeper](Qt::WindowState state) {
+                     if (state != Qt::WindowMaximized) return;
+                     keeper->letGo();
+                     // Once the compositor's answer is applied: asked for
+                     // before, a normal state is what Qt thinks it has.
+                     QTimer::singleShot(0, keeper, [handle] {
+                       handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+                     });
+                   });
+}
+
+}  // namespace renvik

@@ -1,0 +1,57 @@
+// What the window's tests and benchmarks may know of the window beyond its
+// class frmRenvik: the facts the build put in, the window's size, the key
+// codes it dispatches, and the parts of its texts worth testing on their own.
+// The target renvik_window_support exports this folder, and nothing else of
+// the window's own sources.
+#ifndef RENVIK_WINDOW_SUPPORT_H
+#define RENVIK_WINDOW_SUPPORT_H
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc.h"
+
+namespace renvik {
+
+// The layout is in twips: 1440 an inch, 15 to a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kClientWidthTwips = 7932;
+inline constexpr int kClientHeightTwips = 6108;
+
+// Twips to logical pixels, rounding halves up; high-DPI scaling does the rest.
+constexpr int TwipsToPixels(int twips) {
+  return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
+}
+
+// The window's client area in logical pixels.
+inline QSize ClientSize() {
+  return QSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+}
+
+// The virtual key codes cmdCalculate_KeyDown dispatches.
+inline constexpr std::int16_t kKeyF1 = 112;
+inline constexpr std::int16_t kKeyF2 = 113;
+inline constexpr std::int16_t kKeyF12 = 123;
+
+namespace support {
+
+// What the build put into the program.
+std::string_view AppId();
+std::string_view ContactAddress();  // empty when the packager named none
+std::string_view ReleaseDate();     // YYYY-MM-DD
+
+// The F12 notice inviting comments at contactAddress; with none, it has no such line.
+MessageRequest NoticeWith(std::string_view contactAddress);
+
+// What the screen reader is told after Calculate: each caption and its value,
+// joined by ", "; pairs with an empty value are left out.
+QString CaptionedValues(const std::vector<std::pair<QString, QString>>& captionsAndValues);
+
+}  // namespace support
+}  // namespace renvik
+
+#endif  // RENVIK_WINDOW_SUPPORT_H
