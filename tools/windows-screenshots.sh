@@ -69,7 +69,10 @@ calculate_button=(487 315)
 total_rise_box=(322 328)
 total_run_box=(323 371)
 max_rise_box=(400 328)
-replace_text() {  # x y text
+replace_text() {  # x y text; the second click lands once Wine has the focus back
+  xdotool windowfocus "$window" 2>/dev/null || true
+  click_at "$1" "$2"
+  sleep 0.5
   click_at "$1" "$2"
   xdotool key ctrl+a
   xdotool type --delay 30 "$3"
@@ -112,9 +115,17 @@ click_at "${calculate_button[@]}"
 shoot window.png
 # The keys go to Calculate, which the window manager gives the focus back to
 # only when it is clicked again after a box.
-help_key() {  # key title file
-  click_at "${calculate_button[@]}"
-  xdotool key "$1"
+help_key() {  # key title file; Wine drops a key now and then, so up to 3 tries
+  local try
+  for try in 1 2 3; do
+    # The X focus can stay on the box that went: give it to the window.
+    xdotool windowfocus "$window" 2>/dev/null || true
+    click_at "${calculate_button[@]}"
+    sleep 0.5
+    xdotool key "$1"
+    timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null && break
+    echo "  ($1 brought no box on try $try)" >&2
+  done
   box "$2" "$3"
 }
 help_key F1 "RENVIK: General Help" help.png
