@@ -1,4 +1,5 @@
-# The Debian package: `cpack -G DEB` in the build directory.
+# The Debian package: `cpack -G DEB` in the build directory; on Windows
+# builds, the installer and the zip.
 set(CPACK_PACKAGE_NAME renvik)
 set(CPACK_PACKAGE_VENDOR "The Renvik developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stair calculator for builders and designers")
@@ -17,6 +18,10 @@ endif()
 set(CPACK_PACKAGE_INSTALL_DIRECTORY renvik)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

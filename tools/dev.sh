@@ -4,14 +4,17 @@
 #   bash tools/dev.sh run    install what running needs, build (preset release), start
 #   bash tools/dev.sh test   install what testing needs too, build and run every
 #                            test (workflow dev; ci when CI is set)
+#   bash tools/dev.sh windows  the Windows build, its tests under Wine, and
+#                              its installer and zip (tools/windows.sh)
 # With CI set (and not "false"), warnings are errors and no test may skip.
 set -euo pipefail
 
 mode=${1:-run}
 case "$mode" in
   run | test) ;;
+  windows) exec bash "$(dirname "${BASH_SOURCE[0]}")/windows.sh" ;;
   *)
-    echo "usage: bash tools/dev.sh [run|test]" >&2
+    echo "usage: bash tools/dev.sh [run|test|windows]" >&2
     exit 2
     ;;
 esac

@@ -36,6 +36,21 @@ renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   clang libclang-rt-dev llvm valgrind clang-format
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils hyperfine python3)
 
+# What the Windows build (tools/windows.sh) adds to the run packages.
+#  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the
+#    posix threads Qt's std::thread needs; dpkg-dev: dpkg-source, which
+#    unpacks Qt's Debian source; ninja-build: builds that Qt.
+#  - googletest: GoogleTest's sources, built with the cross compiler.
+#  - icoutils: the program's .ico; nsis: the installer.
+#  - wine, wine64: the tests; fonts-wine: Wine's own Tahoma, the message
+#    font of Wine's desktop (a Recommends that --no-install-recommends skips);
+#    xvfb, xauth, xdotool, xclip, imagemagick: the
+#    smoke test and the screenshots on an X display of their own.
+# shellcheck disable=SC2034
+renvik_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev ninja-build googletest icoutils nsis wine wine64 fonts-wine
+  xvfb xauth xdotool xclip imagemagick)
+
 # Installs the packages given that are not installed yet, through sudo when
 # not root. Waits for another apt run to finish rather than failing on its lock.
 install_missing() {

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -184,6 +187,28 @@ TEST_F(WindowTest, TheFractionListIsFixedPitchGreyAndComplete) {
   for (int i = 0; i < 15; ++i) EXPECT_EQ(list->item(i)->text().toStdString(), lines[i]);
   // All fifteen lines fit: nothing to scroll.
   EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+}
+
+// Windows' palette gives an inactive window grey selections with text-coloured
+// highlight text (Qt's qwindowstheme.cpp): the diagram looks the same while a
+// box or another program has the focus.
+TEST_F(WindowTest, TheDiagramIsTheSameWhileTheWindowIsInactive) {
+  QWidget* picture = Control("Picture1");
+  ASSERT_NE(picture, nullptr);
+  QPalette palette = picture->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   palette.color(QPalette::Inactive, QPalette::Window));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Inactive, QPalette::Text));
+  picture->setPalette(palette);
+  const QImage active = picture->grab().toImage();
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(m_window->isActiveWindow());
+  EXPECT_TRUE(picture->grab().toImage() == active);
 }
 
 TEST_F(WindowTest, TheFontsAreTheChosenFallbacks) {

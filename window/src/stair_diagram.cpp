@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_fonts.h"
+
 namespace renvik {
 
 namespace {
@@ -96,7 +98,8 @@ enum class LabelPlace {
 };
 
 QFont LabelFont(int pixelSize, bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
+  QFont font;
+  font.setFamilies(SansFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setBold(bold);

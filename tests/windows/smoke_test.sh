@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, on an X display of its own (Xvfb): a
+# silent install into a fresh Wine prefix; the installed renvik.exe shows a
+# window titled "Renvik" of 529x407; the start inputs typed in and Calculate
+# pressed give the start results (read back through the clipboard); F1 on
+# Calculate opens "RENVIK: General Help", which Enter closes; Alt+X ends the
+# program with status 0; a silent uninstall leaves no file, folder, Start-menu
+# entry or uninstall key behind.
+#   smoke_test.sh <renvik-VERSION-win64.exe>
+# Exits 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+installer=$1
+
+need() {  # tool package
+  if ! command -v "$1" >/dev/null 2>&1; then
+    echo "SKIPPED: $1 is not installed (Debian package $2)" >&2
+    exit 77
+  fi
+}
+need wine wine
+need wineserver wine
+need Xvfb xvfb
+need xdotool xdotool
+need xclip xclip
+[ -f "$installer" ] || {
+  echo "FAIL: no installer at $installer; run cpack in the build folder first" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/renvik.log" ] && sed 's/^/renvik: /' "$work/renvik.log" >&2
+  import -window root "$work/failure.png" 2>/dev/null &&
+    cp "$work/failure.png" "${RENVIK_FAILURE_SCREENSHOT:-/tmp/renvik-wine-failure.png}" 2>/dev/null &&
+    echo "screen at the failure: ${RENVIK_FAILURE_SCREENSHOT:-/tmp/renvik-wine-failure.png}" >&2
+  exit 1
+}
+
+# Xvfb on a free display number, written to fd 3 once it is up.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+user_dir=$WINEPREFIX/drive_c/users/$(id -un)
+install_dir=$user_dir/AppData/Local/Programs/Renvik
+shortcut=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Renvik.lnk
+
+# The install, silent and without administrator rights; wineserver -w waits
+# for every process the installer started.
+wine "$installer" /S >"$work/install.log" 2>&1 || fail "the installer failed: $(cat "$work/install.log")"
+wineserver -w
+[ -f "$install_dir/renvik.exe" ] || fail "no renvik.exe in $install_dir"
+[ -f "$shortcut" ] || fail "no Start-menu entry at $shortcut"
+echo "installed silently into $install_dir, with a Start-menu entry"
+
+# Installing again over it replaces it: the installed copy's own uninstaller
+# runs first, and one copy, one Start-menu entry and one uninstall key remain.
+wine "$installer" /S >"$work/install.log" 2>&1 || fail "the second install failed: $(cat "$work/install.log")"
+wineserver -w
+[ -f "$install_dir/renvik.exe" ] || fail "no renvik.exe after installing again"
+entries=$(find "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu" -iname '*renvik*' | wc -l)
+[ "$entries" = 1 ] || fail "$entries Start-menu entries after installing again"
+keys=$(grep -c 'Uninstall\\\\Renvik\]' "$WINEPREFIX/user.reg" || true)
+[ "$keys" = 1 ] || fail "$keys uninstall keys after installing again"
+echo "installed again over it: one copy, one Start-menu entry, one uninstall key"
+
+wine "$install_dir/renvik.exe" >"$work/renvik.log" 2>&1 &
+app=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
+  fail "no window titled Renvik appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
+echo "window \"Renvik\" ${WIDTH}x${HEIGHT} at $X,$Y"
+sleep 1
+
+# Points of the window in pixels (twips / 15), from its top-left corner.
+click() {  # x y
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+  sleep 0.3
+}
+# Replaces a text box's text with the given one.
+type_into() {  # x y text
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$3"
+}
+# A text box's text, copied to the clipboard.
+read_box() {  # x y
+  printf '' | xclip -selection clipboard -in
+  click "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  sleep 0.5
+  xclip -selection clipboard -out 2>/dev/null || true
+}
+calculate=(487 315)
+
+type_into 322 328 108    # Total Rise
+type_into 324 371 132    # Total Run
+type_into 400 328 8      # Max Rise
+type_into 400 371 1.125  # Tread Thick
+click "${calculate[@]}"
+
+# Rise, Run, E, F, No. of Risers, No. of Treads: the start results.
+results=""
+for box in "59 331" "59 373" "141 331" "141 373" "212 331" "212 373"; do
+  # shellcheck disable=SC2086
+  results+="$(read_box $box) "
+done
+results=${results% }
+echo "results: $results"
+case "$results" in
+  "7.71 10.15 8.84 6.58 14 13" | "7.71 10.15 8.84 6.59 14 13") ;;
+  *) fail "results \"$results\", not the start results 7.71 10.15 8.84 6.58|6.59 14 13" ;;
+esac
+
+# F1 with the focus on Calculate: the general help box, closed by Enter.
+click "${calculate[@]}"
+xdotool key F1
+timeout 20 xdotool search --sync --onlyvisible --name '^RENVIK: General Help$' >/dev/null ||
+  fail "F1 on Calculate opened no \"RENVIK: General Help\" box"
+xdotool key Return
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^RENVIK: General Help$' >/dev/null || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^RENVIK: General Help$' >/dev/null &&
+  fail "Enter did not close the help box"
+echo "F1 opened \"RENVIK: General Help\"; Enter closed it"
+
+# Alt+X: Exit, and the program ends with status 0.
+xdotool mousemove --sync $((X + 100)) $((Y + 100))
+xdotool key alt+x
+status=0
+timeout 30 tail --pid="$app" -f /dev/null || fail "still running 30 s after Alt+X"
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || fail "exit status $status after Alt+X"
+echo "Alt+X ended the program with status 0"
+
+# The uninstall, silent; it copies itself away to run, so wait for it.
+wine "$install_dir/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
+wineserver -w
+[ -e "$install_dir" ] && fail "left behind: $(find "$install_dir" | head -n 20)"
+[ -e "$shortcut" ] && fail "the Start-menu entry is left behind"
+grep -q 'Uninstall\\\\Renvik' "$WINEPREFIX/user.reg" && fail "the uninstall key is left behind"
+echo "uninstalled silently: no file, folder, Start-menu entry or key left"

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Builds Qt's qtbase for 64-bit Windows with MinGW-w64, from Debian's qt6-base
+# source at the version of the host's qt6-base-dev (whose tools serve as the
+# cross build's host Qt). Only what Renvik uses: Core, Gui, Widgets, the
+# windows platform plugin and the Windows styles.
+#
+# The installed prefix is cached under ~/.cache/renvik/ (or
+# $RENVIK_CACHE_DIR), keyed by the Qt version and the configure options, and
+# reused. Prints the prefix's path on its last line of standard output.
+#   bash tools/qt-windows.sh [--print-prefix]
+# --print-prefix only prints where the prefix is or would be, and builds
+# nothing. RENVIK_QT_JOBS sets the build's parallelism (default: all cores,
+# at most 12).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${RENVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/renvik}
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
+source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+upstream_version=${source_version%%+*}
+upstream_version=${upstream_version#*:}
+
+# What goes into the build. Debian's source has no src/3rdparty/wintab, so
+# tablet events are off. OpenGL stays on because 6.4's qwindowswindow.cpp does
+# not build without it; Renvik does not ship the OpenGL libraries. The
+# third-party libraries are Qt's bundled ones, since the target has no system
+# copies. The windows platform defaults to the FreeType font engine: the GDI
+# engine rounds every glyph's advance to whole pixels at the window's 7.8
+# points, so the fixed layout's texts would be spaced unlike on Linux (and on
+# Wine it also loses the carried bold face). `-platform windows` still picks
+# the native engine.
+configure_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_TESTS=OFF
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_BENCHMARKS=OFF
+  -DQT_BUILD_MANUAL_TESTS=OFF
+  -DQT_GENERATE_SBOM=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_icu=OFF
+  -DFEATURE_openssl=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_opengl=ON
+  -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_freetype=ON
+  -DINPUT_opengl=desktop
+  -DQT_QPA_DEFAULT_PLATFORM=windows:fontengine=freetype
+)
+compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
+key=$(printf '%s\n' "$source_version" "$compiler_version" "${configure_options[@]}" \
+  "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-12)
+prefix=$cache/qt-windows/$upstream_version-$key
+
+if [ "${1:-}" = --print-prefix ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# The options, for the notices shipped with the program.
+record_options() {
+  printf '  %s\n' "${configure_options[@]}" >"$prefix/qt-configure-options"
+}
+
+if [ -f "$prefix/.complete" ]; then
+  echo "Qt $upstream_version for Windows: reusing $prefix" >&2
+  [ -f "$prefix/qt-configure-options" ] || record_options
+  echo "$prefix"
+  exit 0
+fi
+
+for tool in x86_64-w64-mingw32-g++-posix cmake ninja dpkg-source; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "Missing $tool: run bash tools/dev.sh windows, which installs what the Windows build needs." >&2
+    exit 1
+  fi
+done
+
+started=$(date +%s)
+work=$cache/qt-windows-work/$upstream_version-$key
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/build.log
+echo "Qt $upstream_version for Windows: building into $prefix (log: $log)" >&2
+
+# The source, through an apt configuration of this script's own: one deb-src
+# line per repository and suite the host installs from, in a private state
+# folder, so the system's sources and lists stay as they are.
+apt_dir=$cache/apt
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"
+apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
+  sort -u | sed 's/^/deb-src /' >"$apt_dir/sources.list"
+if [ ! -s "$apt_dir/sources.list" ]; then
+  echo "The host's apt has no repositories to take the source from." >&2
+  exit 1
+fi
+apt_options=(
+  -o Dir::Etc::SourceList="$apt_dir/sources.list"
+  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+  -o Dir::State::Lists="$apt_dir/lists"
+  -o Dir::Cache="$apt_dir"
+  -o Dir::Cache::Archives="$apt_dir/archives"
+  -o Debug::NoLocking=true
+  -o APT::Sandbox::User="$(id -un)"
+)
+echo "Fetching $source_package $source_version" >&2
+apt-get -q "${apt_options[@]}" update >>"$log" 2>&1
+(cd "$work" && apt-get -q "${apt_options[@]}" source --only-source \
+  "$source_package=$source_version") >>"$log" 2>&1 || {
+  tail -20 "$log" >&2
+  exit 1
+}
+src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source_package-*" | head -n1)
+[ -n "$src" ] || {
+  echo "apt-get source left no source folder in $work" >&2
+  exit 1
+}
+
+jobs=${RENVIK_QT_JOBS:-$(nproc)}
+[ "$jobs" -le 12 ] || jobs=12
+echo "Configuring (see $log)" >&2
+cmake -S "$src" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  "${configure_options[@]}" >>"$log" 2>&1 || {
+  tail -40 "$log" >&2
+  exit 1
+}
+
+# Ninja's "[done/total]" lines, shown as a percentage each time it grows by 5.
+echo "Building with $jobs jobs" >&2
+set +e
+NINJA_STATUS='[%f/%t] ' cmake --build "$work/build" --parallel "$jobs" 2>&1 | tee -a "$log" | {
+  shown=0
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    pct=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+    if [ "$pct" -ge $((shown + 5)) ]; then
+      shown=$((pct - pct % 5))
+      printf '  %3d%%  (%d of %d steps, %d s)\n' "$pct" "${BASH_REMATCH[1]}" \
+        "${BASH_REMATCH[2]}" $(($(date +%s) - started)) >&2
+    fi
+  done
+}
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  grep -B2 -A12 -m3 'FAILED\|error:' "$log" >&2 || tail -40 "$log" >&2
+  exit "$status"
+fi
+
+# Qt's installed CMake files name the prefix, so install in place and mark it
+# complete last: a cut build is never reused.
+rm -rf "$prefix"
+cmake --install "$work/build" --strip >>"$log" 2>&1
+# Where the source came from, for the notices shipped with the program.
+printf '%s %s\n' "$source_package" "$source_version" >"$prefix/qt-source-version"
+record_options
+cp "$log" "$prefix/build.log"
+touch "$prefix/.complete"
+rm -rf "$work"
+
+elapsed=$(($(date +%s) - started))
+printf 'Qt %s for Windows built from scratch in %d min %02d s on %d jobs: %s\n' \
+  "$upstream_version" $((elapsed / 60)) $((elapsed % 60)) "$jobs" "$prefix" >&2
+echo "$prefix"

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Screenshots of the Windows program under Wine, on an X display of its own
+# (Xvfb with IceWM, as tools/screenshots.sh takes the Linux ones): the window
+# after the start inputs are calculated, and every message box.
+#   bash tools/windows-screenshots.sh [output folder] [-- renvik.exe options]
+# (default folder: build-windows/screenshots). Needs the Windows build
+# (bash tools/dev.sh windows); runs the program from its portable zip.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-windows
+out=$build/screenshots
+if [ $# -gt 0 ] && [ "$1" != -- ]; then
+  out=$1
+  shift
+fi
+[ "${1:-}" = -- ] && shift
+program_options=("$@")
+
+# shellcheck source=packages.sh
+source "$root/tools/packages.sh"
+install_missing "${renvik_windows_packages[@]}" icewm x11-utils
+zip=$(ls "$build"/renvik-*-win64.zip 2>/dev/null | head -n1)
+[ -n "$zip" ] || {
+  echo "No portable zip in $build: run bash tools/dev.sh windows first." >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+pids=()
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$out" "$work/icewm" "$work/program"
+echo "ShowTaskBar=0" >"$work/icewm/preferences"
+(cd "$work/program" && cmake -E tar xf "$zip")
+exe=$(find "$work/program" -name renvik.exe | head -n1)
+
+wait_for_window() {  # title -> window id
+  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1 || {
+    import -window root "$out/failure.png"
+    echo "no window \"$1\" appeared; the screen is in $out/failure.png" >&2
+    return 1
+  }
+}
+wait_until_gone() {  # title
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the box \"$1\" did not close" >&2
+  return 1
+}
+shoot() {  # file: the screen, trimmed to what is on it
+  sleep 0.7
+  import -window root "$work/raw.png"
+  convert "$work/raw.png" -trim +repage "$out/$1"
+  echo "  $out/$1"
+}
+click_at() {  # x y, in pixels of the window's client area
+  xdotool mousemove --sync $((WX + $1)) $((WY + $2)) click 1
+  sleep 0.3
+}
+calculate_button=(487 315)
+total_rise_box=(322 328)
+total_run_box=(323 371)
+max_rise_box=(400 328)
+replace_text() {  # x y text; the second click lands once Wine has the focus back
+  xdotool windowfocus "$window" 2>/dev/null || true
+  click_at "$1" "$2"
+  sleep 0.5
+  click_at "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$3"
+}
+box() {  # title file: waits for the box, shoots it, presses OK
+  wait_for_window "$1" >/dev/null
+  shoot "$2"
+  xdotool key Return
+  wait_until_gone "$1"
+  # Wine hands the focus back a moment after the box goes; a click on the
+  # title bar makes sure the next click reaches a control.
+  sleep 1
+  xdotool mousemove --sync $((WX + 100)) $((WY - 10)) click 1
+  sleep 0.5
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids=($!)
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+wineboot -i >/dev/null 2>&1
+ICEWM_PRIVCFG=$work/icewm icewm >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+sleep 0.5
+
+wine "$exe" "${program_options[@]}" >"$work/renvik.log" 2>&1 &
+pids+=($!)
+window=$(wait_for_window Renvik)
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
+sleep 1
+
+click_at "${calculate_button[@]}"
+shoot window.png
+# The keys go to Calculate, which the window manager gives the focus back to
+# only when it is clicked again after a box.
+help_key() {  # key title file; Wine drops a key now and then, so up to 3 tries
+  local try
+  for try in 1 2 3; do
+    # The X focus can stay on the box that went: give it to the window.
+    xdotool windowfocus "$window" 2>/dev/null || true
+    click_at "${calculate_button[@]}"
+    sleep 0.5
+    xdotool key "$1"
+    timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null && break
+    echo "  ($1 brought no box on try $try)" >&2
+  done
+  box "$2" "$3"
+}
+help_key F1 "RENVIK: General Help" help.png
+help_key F2 "RENVIK: Stair Design Information" design-info.png
+help_key F12 "RENVIK: Freeware Notice" notice.png
+replace_text "${total_run_box[@]}" 100
+click_at "${calculate_button[@]}" && box "Code Violation!" run-minimum.png
+replace_text "${total_run_box[@]}" 150
+click_at "${calculate_button[@]}" && box "Design Violation!" design-violation.png
+replace_text "${max_rise_box[@]}" 3
+click_at "${calculate_button[@]}" && box "Code Violation!" max-rise.png
+replace_text "${total_rise_box[@]}" abc
+click_at "${calculate_button[@]}" && box "ERROR: Invalid Entry!" invalid-entry.png
