@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the real program on an X display of its own (Xvfb, with the
-# IceWM window manager, which honours the window's "close box only" hints for the title bar), at scales 1.0, 1.25 and 2.0: the
-# window after the start inputs are calculated, and every message box.
+# IceWM window manager, which honours the window's "close box only" hints
+# for the title bar), at scales 1.0, 1.25 and 2.0: the window after the start
+# inputs are calculated, the three help boxes, and every worked case of
+# tests/cases (each box it shows, or the window when it shows none), named
+# after the case.
 #   bash tools/screenshots.sh [output folder]   (default: build/screenshots)
 # The scale-1.0 window also becomes docs/screenshot.png.
 set -euo pipefail
@@ -14,6 +17,9 @@ out=${1:-$build/screenshots}
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm x11-utils
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
+# The worked cases, as the tests have them.
+(cd "$root" && cmake --preset dev >/dev/null && cmake --build --preset dev --target renvik_print_cases)
+mapfile -t cases < <("$root/build-dev/tests/cases/renvik_print_cases")
 mkdir -p "$out/icewm"
 # No task bar: the screen holds only the program, and the shots trim to it.
 # The xdotool of Debian testing sends F1, F2 and F12 with Alt held, and IceWM
@@ -59,6 +65,9 @@ calculate_button=(487 315)
 total_rise_box=(322 328)
 total_run_box=(323 371)
 max_rise_box=(400 328)
+tread_thick_box=(400 371)
+commercial_button=(444 243)
+residential_button=(443 260)
 
 replace_text() {  # x y text
   click_at "$1" "$2"
@@ -117,14 +126,32 @@ for scale in 1.0 1.25 2.0; do
   xdotool key F2 && box "RENVIK: Stair Design Information" "design-info-$tag.png"
   xdotool key F12 && box "RENVIK: Freeware Notice" "notice-$tag.png"
 
-  replace_text "${total_run_box[@]}" 100
-  click_at "${calculate_button[@]}" && box "Code Violation!" "run-minimum-$tag.png"
-  replace_text "${total_run_box[@]}" 150
-  click_at "${calculate_button[@]}" && box "Design Violation!" "design-violation-$tag.png"
-  replace_text "${max_rise_box[@]}" 3
-  click_at "${calculate_button[@]}" && box "Code Violation!" "max-rise-$tag.png"
-  replace_text "${total_rise_box[@]}" abc
-  click_at "${calculate_button[@]}" && box "ERROR: Invalid Entry!" "invalid-entry-$tag.png"
+  for line in "${cases[@]}"; do
+    IFS='|' read -r name type rise run max_rise tread titles <<<"$line"
+    # The type first: choosing it sets Max Rise.
+    if [ "$type" = C ]; then
+      click_at "${commercial_button[@]}"
+    else
+      click_at "${residential_button[@]}"
+    fi
+    replace_text "${total_rise_box[@]}" "$rise"
+    replace_text "${total_run_box[@]}" "$run"
+    replace_text "${max_rise_box[@]}" "$max_rise"
+    replace_text "${tread_thick_box[@]}" "$tread"
+    click_at "${calculate_button[@]}"
+    if [ -z "$titles" ]; then
+      shoot "$name-$tag.png"
+      continue
+    fi
+    IFS=';' read -r -a box_titles <<<"$titles"
+    n=0
+    for title in "${box_titles[@]}"; do
+      n=$((n + 1))
+      suffix=""
+      [ ${#box_titles[@]} -eq 1 ] || suffix="-$n"
+      box "$title" "$name$suffix-$tag.png"
+    done
+  done
 
   kill "$app" "${pids[@]}" 2>/dev/null || true
   wait 2>/dev/null || true

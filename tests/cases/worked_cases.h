@@ -2,7 +2,7 @@
 // box the calculation shows, and the longest riser loop. The computation's
 // tests, the window's tests, the memcheck session, the benchmark, the fuzz
 // target's seed corpus and the screenshot tool all take them from here
-// (CMake target renvik_cases).
+// (CMake target renvik_cases; the tool reads them from renvik_print_cases).
 #ifndef RENVIK_TESTS_WORKED_CASES_H
 #define RENVIK_TESTS_WORKED_CASES_H
 
