@@ -28,13 +28,14 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    tests; weston, qt6-wayland: the window on a headless Wayland compositor;
 #    x11-utils: xprop reads the window's class; man-db, bsdextrautils: render
 #    the manual page.
-#  - hyperfine, python3: whole-process start times, and the performance page
-#    written from the figures (tools/performance.sh).
+#  - python3: the performance page written from the figures
+#    (tools/performance.sh), which also installs hyperfine where the release
+#    has it (testing may not).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format
-  qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils hyperfine python3)
+  qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3)
 
 # What the Windows build (tools/windows.sh) adds to the run packages.
 #  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the

@@ -26,6 +26,11 @@ export RENVIK_PERF_BASELINE=$baseline RENVIK_PERF_BUILD_TYPE=RelWithDebInfo
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
+# hyperfine comes and goes from Debian testing with its Rust libraries;
+# without it the page says so and keeps the start runner's figures.
+if [ -n "$(apt-cache policy hyperfine 2>/dev/null | sed -n 's/^ *Candidate: *//p' | grep -v '(none)')" ]; then
+  install_missing hyperfine
+fi
 
 # RelWithDebInfo: the build people run, and its debug information lets
 # callgrind name the pieces of the start.
@@ -118,12 +123,16 @@ echo "Starting each program $runs times ..."
   >"$work/start.json" 2>"$work/start.log"
 
 # hyperfine times whole processes; one run of each per round keeps them A-B-A-B.
-echo "Timing whole starts with hyperfine ..."
-for round in $(seq $((warm_up + runs))); do
-  hyperfine --shell=none --runs 1 --style none --export-json "$work/hyperfine-$round.json" \
-    "$build/bench/renvik_label_start" "$build/bench/renvik_start" >/dev/null 2>&1
-done
-for round in $(seq "$warm_up"); do rm "$work/hyperfine-$round.json"; done
+if command -v hyperfine >/dev/null; then
+  echo "Timing whole starts with hyperfine ..."
+  for round in $(seq $((warm_up + runs))); do
+    hyperfine --shell=none --runs 1 --style none --export-json "$work/hyperfine-$round.json" \
+      "$build/bench/renvik_label_start" "$build/bench/renvik_start" >/dev/null 2>&1
+  done
+  for round in $(seq "$warm_up"); do rm "$work/hyperfine-$round.json"; done
+else
+  echo "hyperfine is not installed, and this release has no package of it: whole starts left out" >&2
+fi
 
 echo "Counting the instructions of a start ..."
 for program in renvik_start renvik_label_start renvik_bare_start; do

@@ -205,7 +205,8 @@ TEST_F(WindowTest, TheDiagramIsTheSameWhileTheWindowIsInactive) {
 
   QWidget other;
   other.show();
-  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   ASSERT_FALSE(m_window->isActiveWindow());
   EXPECT_TRUE(picture->grab().toImage() == active);
