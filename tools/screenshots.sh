@@ -17,10 +17,10 @@ out=${1:-$build/screenshots}
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm x11-utils
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
-# The worked cases, as the tests have them.
-(cd "$root" && cmake --preset dev >/dev/null && cmake --build --preset dev --target renvik_print_cases)
-mapfile -t cases < <("$root/build-dev/tests/cases/renvik_print_cases")
+# shellcheck source=screenshot_cases.sh
+source "$root/tools/screenshot_cases.sh"
 mkdir -p "$out/icewm"
+load_cases "$out"
 # No task bar: the screen holds only the program, and the shots trim to it.
 # The xdotool of Debian testing sends F1, F2 and F12 with Alt held, and IceWM
 # takes Alt+F1, Alt+F2 and Alt+F12 for itself; the program ignores modifiers
@@ -60,14 +60,7 @@ click_at() {  # x y
   xdotool mousemove --sync $((WX + $1 * SCALE_PERCENT / 100)) $((WY + $2 * SCALE_PERCENT / 100)) \
     click 1
 }
-# Centres of the controls used, in logical pixels (from the twips layout).
-calculate_button=(487 315)
-total_rise_box=(322 328)
-total_run_box=(323 371)
-max_rise_box=(400 328)
-tread_thick_box=(400 371)
-commercial_button=(444 243)
-residential_button=(443 260)
+select_at() { click_at "$@"; }
 
 replace_text() {  # x y text
   click_at "$1" "$2"
@@ -126,38 +119,13 @@ for scale in 1.0 1.25 2.0; do
   xdotool key F2 && box "RENVIK: Stair Design Information" "design-info-$tag.png"
   xdotool key F12 && box "RENVIK: Freeware Notice" "notice-$tag.png"
 
-  for line in "${cases[@]}"; do
-    IFS='|' read -r name type rise run max_rise tread titles <<<"$line"
-    # The type first: choosing it sets Max Rise.
-    if [ "$type" = C ]; then
-      click_at "${commercial_button[@]}"
-    else
-      click_at "${residential_button[@]}"
-    fi
-    replace_text "${total_rise_box[@]}" "$rise"
-    replace_text "${total_run_box[@]}" "$run"
-    replace_text "${max_rise_box[@]}" "$max_rise"
-    replace_text "${tread_thick_box[@]}" "$tread"
-    click_at "${calculate_button[@]}"
-    if [ -z "$titles" ]; then
-      shoot "$name-$tag.png"
-      continue
-    fi
-    IFS=';' read -r -a box_titles <<<"$titles"
-    n=0
-    for title in "${box_titles[@]}"; do
-      n=$((n + 1))
-      suffix=""
-      [ ${#box_titles[@]} -eq 1 ] || suffix="-$n"
-      box "$title" "$name$suffix-$tag.png"
-    done
-  done
+  shoot_cases "-$tag"
 
   kill "$app" "${pids[@]}" 2>/dev/null || true
   wait 2>/dev/null || true
   pids=()
 done
-rm -rf "$out/display" "$out/xvfb.log" "$out/icewm"
+rm -rf "$out/display" "$out/xvfb.log" "$out/icewm" "$out/print_cases"
 
 mkdir -p "$root/docs"
 cp "$out/window-1_0.png" "$root/docs/screenshot.png"

@@ -62,13 +62,19 @@ shoot() {  # file: the screen, trimmed to what is on it
   echo "  $out/$1"
 }
 click_at() {  # x y, in pixels of the window's client area
-  xdotool mousemove --sync $((WX + $1)) $((WY + $2)) click 1
+  # Not --sync: under Wine it can wait forever for a move that has happened.
+  xdotool mousemove $((WX + $1)) $((WY + $2)) sleep 0.2 click 1
   sleep 0.3
 }
-calculate_button=(487 315)
-total_rise_box=(322 328)
-total_run_box=(323 371)
-max_rise_box=(400 328)
+# shellcheck source=screenshot_cases.sh
+source "$root/tools/screenshot_cases.sh"
+load_cases "$work"
+select_at() {  # x y; the second click lands once Wine has the focus back
+  xdotool windowfocus "$window" 2>/dev/null || true
+  click_at "$1" "$2"
+  sleep 0.5
+  click_at "$1" "$2"
+}
 replace_text() {  # x y text; the second click lands once Wine has the focus back
   xdotool windowfocus "$window" 2>/dev/null || true
   click_at "$1" "$2"
@@ -85,7 +91,7 @@ box() {  # title file: waits for the box, shoots it, presses OK
   # Wine hands the focus back a moment after the box goes; a click on the
   # title bar makes sure the next click reaches a control.
   sleep 1
-  xdotool mousemove --sync $((WX + 100)) $((WY - 10)) click 1
+  xdotool mousemove $((WX + 100)) $((WY - 10)) sleep 0.2 click 1
   sleep 0.5
 }
 
@@ -131,11 +137,4 @@ help_key() {  # key title file; Wine drops a key now and then, so up to 3 tries
 help_key F1 "RENVIK: General Help" help.png
 help_key F2 "RENVIK: Stair Design Information" design-info.png
 help_key F12 "RENVIK: Freeware Notice" notice.png
-replace_text "${total_run_box[@]}" 100
-click_at "${calculate_button[@]}" && box "Code Violation!" run-minimum.png
-replace_text "${total_run_box[@]}" 150
-click_at "${calculate_button[@]}" && box "Design Violation!" design-violation.png
-replace_text "${max_rise_box[@]}" 3
-click_at "${calculate_button[@]}" && box "Code Violation!" max-rise.png
-replace_text "${total_rise_box[@]}" abc
-click_at "${calculate_button[@]}" && box "ERROR: Invalid Entry!" invalid-entry.png
+shoot_cases ""
