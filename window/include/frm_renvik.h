@@ -9,15 +9,20 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc.h"
 
 class QApplication;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace renvik {
+
+class StairDiagram;
 
 // Application-wide settings the window's fixed layout is drawn for: call once,
 // after constructing the QApplication and before creating the window.
@@ -65,6 +70,9 @@ class frmRenvik : public QWidget, public StairFields {
   QRadioButton* m_optCommercial = nullptr;
   QPushButton* m_cmdCalculate = nullptr;
   QPushButton* m_cmdExit = nullptr;
+  StairDiagram* m_picture = nullptr;
+  // The captions, for the screen reader's labelled-by relations.
+  std::vector<std::pair<std::string_view, QLabel*>> m_labels;
   bool m_isResidential = false;
   ShowMessage m_showMessage;
 };

@@ -41,13 +41,7 @@ constexpr FieldId kDiagramDimensions[] = {
     FieldId::txtTotalRise,  FieldId::txtTotalRun, FieldId::txtRise, FieldId::txtRun,
     FieldId::txtTreadThick, FieldId::txtE,        FieldId::txtF};
 
-QString Name(std::string_view name) {
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-QLineEdit* Box(const QWidget& window, FieldId id) {
-  return window.findChild<QLineEdit*>(Name(FieldName(id)));
-}
+QLineEdit* Box(const FieldBoxes& boxes, FieldId id) { return boxes[static_cast<std::size_t>(id)]; }
 
 // The caption whose buddy the box is.
 QLabel* CaptionOf(const QWidget* box) {
@@ -59,12 +53,12 @@ QLabel* CaptionOf(const QWidget* box) {
   return nullptr;
 }
 
-std::vector<std::pair<QString, QString>> CaptionsAndValues(const QWidget& window,
+std::vector<std::pair<QString, QString>> CaptionsAndValues(const FieldBoxes& boxes,
                                                            const FieldId* begin,
                                                            const FieldId* end) {
   std::vector<std::pair<QString, QString>> pairs;
   for (const FieldId* id = begin; id != end; ++id) {
-    const QLineEdit* box = Box(window, *id);
+    const QLineEdit* box = Box(boxes, *id);
     if (box == nullptr) continue;
     const QLabel* caption = CaptionOf(box);
     pairs.emplace_back(caption != nullptr ? caption->text() : box->accessibleName(), box->text());
@@ -72,9 +66,9 @@ std::vector<std::pair<QString, QString>> CaptionsAndValues(const QWidget& window
   return pairs;
 }
 
-QString DiagramDescription(const QWidget& window) {
+QString DiagramDescription(const FieldBoxes& boxes) {
   const QString dimensions = CaptionedValues(
-      CaptionsAndValues(window, std::begin(kDiagramDimensions), std::end(kDiagramDimensions)));
+      CaptionsAndValues(boxes, std::begin(kDiagramDimensions), std::end(kDiagramDimensions)));
   QString description = QStringLiteral("Side elevation of a straight stair flight");
   if (!dimensions.isEmpty()) description += QStringLiteral(": ") + dimensions;
   return description;
@@ -235,20 +229,20 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
-void ConnectAccessibility(QWidget& window) {
+void ConnectAccessibility(const FieldBoxes& boxes, const NamedLabels& labels,
+                          StairDiagram& diagram) {
   for (const Caption& caption : kCaptions) {
     // None of the captions holds an "&", so a buddy adds no access key.
-    if (auto* label = window.findChild<QLabel*>(Name(caption.label)))
-      label->setBuddy(Box(window, caption.box));
+    for (const auto& [name, label] : labels) {
+      if (name == caption.label) label->setBuddy(Box(boxes, caption.box));
+    }
   }
-  QWidget* diagram = window.findChild<StairDiagram*>();
-  if (diagram == nullptr) return;
-  const auto describe = [&window, diagram] {
-    diagram->setAccessibleDescription(DiagramDescription(window));
+  const auto describe = [boxes, &diagram] {
+    diagram.setAccessibleDescription(DiagramDescription(boxes));
   };
   for (FieldId id : kDiagramDimensions) {
-    if (QLineEdit* box = Box(window, id))
-      QObject::connect(box, &QLineEdit::textChanged, diagram, describe);
+    if (QLineEdit* box = Box(boxes, id))
+      QObject::connect(box, &QLineEdit::textChanged, &diagram, describe);
   }
   describe();
 }
@@ -261,8 +255,8 @@ QString CaptionedValues(const std::vector<std::pair<QString, QString>>& captions
   return parts.join(QStringLiteral(", "));
 }
 
-void AnnounceResults(QWidget& window) {
-  const auto results = CaptionsAndValues(window, std::begin(kResults), std::end(kResults));
+void AnnounceResults([[maybe_unused]] QWidget& window, const FieldBoxes& boxes) {
+  const auto results = CaptionsAndValues(boxes, std::begin(kResults), std::end(kResults));
   const QString message = CaptionedValues(results);
   if (message.isEmpty()) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -271,7 +265,7 @@ void AnnounceResults(QWidget& window) {
 #else
   // Before announcements, a screen reader reads a value as it changes.
   for (FieldId id : kResults) {
-    QLineEdit* box = Box(window, id);
+    QLineEdit* box = Box(boxes, id);
     if (box == nullptr || box->text().isEmpty()) continue;
     QAccessibleValueChangeEvent change(box, box->text());
     QAccessible::updateAccessibility(&change);

@@ -5,12 +5,26 @@
 #define RENVIK_ACCESSIBILITY_H
 
 #include <QString>
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calc.h"
+
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace renvik {
+
+class StairDiagram;
+
+// The window's text boxes, by FieldId, as the window holds them.
+using FieldBoxes = std::array<QLineEdit*, std::size(kAllFields)>;
+// The window's labels, by the names the control table gives them.
+using NamedLabels = std::vector<std::pair<std::string_view, QLabel*>>;
 
 // Installs, once, the accessibility interfaces of the window's own controls.
 // Runs before the first control exists: Qt keeps the first interface it
@@ -19,7 +33,8 @@ void InstallAccessibleInterfaces();
 
 // Makes each caption the buddy of its box, and has the diagram's description
 // follow the dimensions on screen. Runs once the window's controls exist.
-void ConnectAccessibility(QWidget& window);
+void ConnectAccessibility(const FieldBoxes& boxes, const NamedLabels& labels,
+                          StairDiagram& diagram);
 
 // Each caption and its value, joined by ", " ("Rise (A) 7.71, Run (B) 10.15");
 // pairs with an empty value are left out.
@@ -27,7 +42,7 @@ QString CaptionedValues(const std::vector<std::pair<QString, QString>>& captions
 
 // Tells the screen reader the results on screen, in the window's order; says
 // nothing when every result is empty.
-void AnnounceResults(QWidget& window);
+void AnnounceResults(QWidget& window, const FieldBoxes& boxes);
 
 }  // namespace renvik
 

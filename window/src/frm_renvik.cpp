@@ -182,7 +182,7 @@ void frmRenvik::buildControls() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
-  ConnectAccessibility(*this);
+  ConnectAccessibility(m_fields, m_labels, *m_picture);
 }
 
 // Holds on to the controls the window works with, as the table makes them.
@@ -195,6 +195,8 @@ void frmRenvik::keep(std::string_view name, QWidget* control) {
   if (name == "optCommercial") m_optCommercial = qobject_cast<QRadioButton*>(control);
   if (name == "cmdCalculate") m_cmdCalculate = qobject_cast<QPushButton*>(control);
   if (name == "cmdExit") m_cmdExit = qobject_cast<QPushButton*>(control);
+  if (name == "Picture1") m_picture = qobject_cast<StairDiagram*>(control);
+  if (auto* label = qobject_cast<QLabel*>(control)) m_labels.emplace_back(name, label);
 }
 
 void frmRenvik::connectEvents() {
@@ -258,7 +260,7 @@ void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
 void frmRenvik::cmdCalculate_Click() {
   renvik::cmdCalculate_Click(*this, m_showMessage);
   // Once the press is over, after any box it showed.
-  AnnounceResults(*this);
+  AnnounceResults(*this, m_fields);
 }
 
 void frmRenvik::cmdExit_Click() { close(); }
