@@ -23,8 +23,11 @@ class SizeKeeper : public QObject {
   }
 
  protected:
+  // Qt 6.4 and 6.8 give the window its normal size after its normal state,
+  // Qt 6.11 before it: whichever comes last settles it.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (m_released && watched == &m_window && event->type() == QEvent::Resize &&
+    if (m_released && watched == &m_window &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) &&
         !(m_window.windowState() & Qt::WindowMaximized) && m_window.size() == m_size) {
       m_released = false;
       m_window.setFixedSize(m_size);
