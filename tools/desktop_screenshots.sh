@@ -15,11 +15,12 @@ points=${RENVIK_SHOT_POINTS:-14}
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm \
   x11-utils qt6ct
+# shellcheck source=screenshot_session.sh
+source "$root/tools/screenshot_session.sh"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target renvik
-mkdir -p "$out/icewm" "$out/config/qt6ct" "$out/runtime"
+mkdir -p "$out/config/qt6ct" "$out/runtime"
 chmod 700 "$out/runtime"
-echo "ShowTaskBar=0" >"$out/icewm/preferences"
 cat >"$out/config/qt6ct/qt6ct.conf" <<CONF
 [Appearance]
 color_scheme_path=/usr/share/qt6ct/colors/darker.conf
@@ -34,33 +35,9 @@ pids=()
 cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
 
-wait_for_window() {  # title -> window id
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
-}
-shoot() {  # file: the screen, trimmed to what is on it
-  sleep 0.5
-  import -window root "$out/raw.png"
-  convert "$out/raw.png" -trim +repage "$out/$1"
-  rm -f "$out/raw.png"
-  echo "  $out/$1"
-}
-
 # 1280 pixels wide: where Qt alone caps a message box at 800.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$out/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 200); do
-  [ -s "$out/display" ] && break
-  sleep 0.05
-done
-display=$(head -n1 "$out/display")
-export DISPLAY=":$display"
-ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-sleep 0.5
+start_xvfb 1280x1024 "$out"
+start_icewm "$out/icewm"
 
 XDG_CONFIG_HOME=$out/config XDG_RUNTIME_DIR=$out/runtime QT_QPA_PLATFORM=xcb \
   QT_QPA_PLATFORMTHEME=qt6ct "$build/app/renvik" &
@@ -69,12 +46,11 @@ window=$(wait_for_window Renvik)
 eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
 sleep 0.5
 echo "qt6ct, ${points} pt, darker scheme:"
-# Calculate, at its centre in the twips layout.
-xdotool mousemove --sync $((WX + 487)) $((WY + 315)) click 1
+xdotool mousemove --sync $((WX + calculate_button[0])) $((WY + calculate_button[1])) click 1
 shoot "window-${points}pt-dark.png"
 xdotool key F1
 box=$(wait_for_window "RENVIK: General Help")
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 shoot "help-${points}pt-dark.png"
 xdotool key Return
-rm -rf "$out/display" "$out/icewm" "$out/config" "$out/runtime"
+rm -rf "$out/icewm" "$out/config" "$out/runtime"

@@ -17,43 +17,14 @@ out=${1:-$build/screenshots}
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagemagick icewm x11-utils
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
-# shellcheck source=screenshot_cases.sh
-source "$root/tools/screenshot_cases.sh"
-mkdir -p "$out/icewm"
+# shellcheck source=screenshot_session.sh
+source "$root/tools/screenshot_session.sh"
+mkdir -p "$out"
 load_cases "$out"
-# No task bar: the screen holds only the program, and the shots trim to it.
-# The xdotool of Debian testing sends F1, F2 and F12 with Alt held, and IceWM
-# takes Alt+F1, Alt+F2 and Alt+F12 for itself; the program ignores modifiers
-# on these keys, so the window manager leaves those three to it.
-cat >"$out/icewm/preferences" <<'PREFERENCES'
-ShowTaskBar=0
-KeyWinRaise=""
-KeyWinOccupyAll=""
-KeyWinRollup=""
-PREFERENCES
 
 pids=()
 cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
-
-wait_for_window() {  # title -> window id
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
-}
-wait_until_gone() {  # title
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "the box \"$1\" did not close" >&2
-  return 1
-}
-shoot() {  # file: the screen, trimmed to what is on it
-  sleep 0.5  # let the window manager and the program finish painting
-  import -window root "$out/raw.png"
-  convert "$out/raw.png" -trim +repage "$out/$1"
-  rm -f "$out/raw.png"
-  echo "  $out/$1"
-}
 
 # Clicks at a point of the window given in logical pixels of its client area.
 click_at() {  # x y
@@ -81,29 +52,9 @@ for scale in 1.0 1.25 2.0; do
   width=$((1024 * SCALE_PERCENT / 100))
   height=$((768 * SCALE_PERCENT / 100))
   echo "scale $scale, screen ${width}x${height}:"
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -br -nolisten tcp 3>"$out/display" \
-    2>"$out/xvfb.log" &
-  xvfb=$!
-  pids=("$xvfb")
-  # A loaded machine may take seconds to start the server.
-  for _ in $(seq 600); do
-    [ -s "$out/display" ] && break
-    sleep 0.05
-  done
-  if [ ! -s "$out/display" ]; then
-    cat "$out/xvfb.log" >&2
-    echo "Xvfb did not start" >&2
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$out/display")"
-  ICEWM_PRIVCFG=$out/icewm icewm >/dev/null 2>&1 &
-  pids+=($!)
-  # The program must start under the window manager, which places it.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  sleep 0.5
+  pids=()
+  start_xvfb "${width}x${height}" "$out"
+  start_icewm "$out/icewm"
 
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$build/app/renvik" &
   app=$!
@@ -125,8 +76,14 @@ for scale in 1.0 1.25 2.0; do
   wait 2>/dev/null || true
   pids=()
 done
-rm -rf "$out/display" "$out/xvfb.log" "$out/icewm" "$out/print_cases"
+rm -rf "$out/icewm" "$out/print_cases"
 
 mkdir -p "$root/docs"
-cp "$out/window-1_0.png" "$root/docs/screenshot.png"
-echo "docs/screenshot.png updated"
+# Only a changed picture: the same pixels with a new time stamp are no change.
+if [ -f "$root/docs/screenshot.png" ] &&
+  [ "$(compare -metric AE "$out/window-1_0.png" "$root/docs/screenshot.png" null: 2>&1)" = 0 ]; then
+  echo "docs/screenshot.png is unchanged"
+else
+  cp "$out/window-1_0.png" "$root/docs/screenshot.png"
+  echo "docs/screenshot.png updated"
+fi

@@ -20,6 +20,8 @@ program_options=("$@")
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 install_missing "${renvik_windows_packages[@]}" icewm x11-utils
+# shellcheck source=screenshot_session.sh
+source "$root/tools/screenshot_session.sh"
 zip=$(ls "$build"/renvik-*-win64.zip 2>/dev/null | head -n1)
 [ -n "$zip" ] || {
   echo "No portable zip in $build: run bash tools/dev.sh windows first." >&2
@@ -35,11 +37,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$out" "$work/icewm" "$work/program"
-echo "ShowTaskBar=0" >"$work/icewm/preferences"
+mkdir -p "$out" "$work/program"
 (cd "$work/program" && cmake -E tar xf "$zip")
 exe=$(find "$work/program" -name renvik.exe | head -n1)
 
+# Under Wine, longer than the shared wait, and keeping the screen when nothing came.
 wait_for_window() {  # title -> window id
   timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1 || {
     import -window root "$out/failure.png"
@@ -47,14 +49,7 @@ wait_for_window() {  # title -> window id
     return 1
   }
 }
-wait_until_gone() {  # title
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "the box \"$1\" did not close" >&2
-  return 1
-}
+# Wine paints later than Qt on X: a longer pause than the shared shoot's.
 shoot() {  # file: the screen, trimmed to what is on it
   sleep 0.7
   import -window root "$work/raw.png"
@@ -66,8 +61,6 @@ click_at() {  # x y, in pixels of the window's client area
   xdotool mousemove $((WX + $1)) $((WY + $2)) sleep 0.2 click 1
   sleep 0.3
 }
-# shellcheck source=screenshot_cases.sh
-source "$root/tools/screenshot_cases.sh"
 load_cases "$work"
 select_at() {  # x y; the second click lands once Wine has the focus back
   xdotool windowfocus "$window" 2>/dev/null || true
@@ -95,21 +88,9 @@ box() {  # title file: waits for the box, shoots it, presses OK
   sleep 0.5
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids=($!)
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1024x768 "$work"
 wineboot -i >/dev/null 2>&1
-ICEWM_PRIVCFG=$work/icewm icewm >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-sleep 0.5
+start_icewm "$work/icewm"
 
 wine "$exe" "${program_options[@]}" >"$work/renvik.log" 2>&1 &
 pids+=($!)

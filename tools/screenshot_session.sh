@@ -1,0 +1,123 @@
+# Sourced by the screenshot tools (tools/screenshots.sh,
+# tools/windows-screenshots.sh, tools/desktop_screenshots.sh): an X display
+# with a window manager of its own, where the controls are, and the worked
+# cases of tests/cases shot one after another. The caller sets root, keeps
+# the processes to end in the array pids, and for shoot_cases defines
+# click_at X Y, select_at X Y (a click that must land, and may land twice),
+# replace_text X Y TEXT and box TITLE FILE (shoot and the waits are here).
+# shellcheck shell=bash disable=SC2034,SC2154 # the callers use the centres, and set root and out
+
+# Starts Xvfb at the size given (WxH) and exports its DISPLAY; its number
+# goes through the folder given.
+start_xvfb() {  # size folder
+  rm -f "$2/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -br -nolisten tcp 3>"$2/display" 2>"$2/xvfb.log" &
+  pids+=($!)
+  # A loaded machine may take seconds to start the server.
+  for _ in $(seq 600); do
+    [ -s "$2/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$2/display" ]; then
+    cat "$2/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n1 "$2/display")"
+  export DISPLAY
+  rm -f "$2/display" "$2/xvfb.log"
+}
+
+# Starts IceWM, which honours the window's "close box only" hints, with its
+# configuration in the folder given, and returns once it manages the screen:
+# the program must start under it, which places it. No task bar: the screen
+# holds only the program, and the shots trim to it. The xdotool of Debian
+# testing sends F1, F2 and F12 with Alt held, and IceWM takes Alt+F1, Alt+F2
+# and Alt+F12 for itself; the program ignores modifiers on these keys, so
+# the window manager leaves those three to it.
+start_icewm() {  # folder
+  mkdir -p "$1"
+  cat >"$1/preferences" <<'PREFERENCES'
+ShowTaskBar=0
+KeyWinRaise=""
+KeyWinOccupyAll=""
+KeyWinRollup=""
+PREFERENCES
+  ICEWM_PRIVCFG=$1 icewm >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+# The screen, trimmed to what is on it, into the caller's folder out.
+shoot() {  # file
+  sleep 0.5  # let the window manager and the program finish painting
+  import -window root "$out/raw.png"
+  convert "$out/raw.png" -trim +repage "$out/$1"
+  rm -f "$out/raw.png"
+  echo "  $out/$1"
+}
+wait_for_window() {  # title -> window id
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+wait_until_gone() {  # title
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the box \"$1\" did not close" >&2
+  return 1
+}
+
+# Centres of the controls used, in logical pixels of the client area (from
+# the twips layout).
+calculate_button=(487 315)
+total_rise_box=(322 328)
+total_run_box=(323 371)
+max_rise_box=(400 328)
+tread_thick_box=(400 371)
+commercial_button=(444 243)
+residential_button=(443 260)
+
+# Reads the worked cases into the array cases, one line each
+# (tests/cases/print_cases.cpp says how a line reads).
+load_cases() {  # scratch folder
+  c++ -std=c++17 -I"$root/tests/cases" "$root/tests/cases/print_cases.cpp" -o "$1/print_cases"
+  mapfile -t cases < <("$1/print_cases")
+}
+
+# Types each case, presses Calculate, and shoots each box it shows (the
+# window when it shows none) as <case>[-<box number>]<suffix>.png.
+shoot_cases() {  # suffix
+  local line name type rise run max_rise tread titles title n number
+  local -a box_titles
+  for line in "${cases[@]}"; do
+    IFS='|' read -r name type rise run max_rise tread titles <<<"$line"
+    # The type first: choosing it sets Max Rise.
+    if [ "$type" = C ]; then
+      select_at "${commercial_button[@]}"
+    else
+      select_at "${residential_button[@]}"
+    fi
+    replace_text "${total_rise_box[@]}" "$rise"
+    replace_text "${total_run_box[@]}" "$run"
+    replace_text "${max_rise_box[@]}" "$max_rise"
+    replace_text "${tread_thick_box[@]}" "$tread"
+    click_at "${calculate_button[@]}"
+    if [ -z "$titles" ]; then
+      shoot "$name$1.png"
+      continue
+    fi
+    IFS=';' read -r -a box_titles <<<"$titles"
+    n=0
+    for title in "${box_titles[@]}"; do
+      n=$((n + 1))
+      number=""
+      [ ${#box_titles[@]} -eq 1 ] || number="-$n"
+      box "$title" "$name$number$1.png"
+    done
+  done
+}
