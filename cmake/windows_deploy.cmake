@@ -32,11 +32,20 @@ add_custom_target(renvik_mingw_runtime ALL DEPENDS ${renvik_stripped_runtime})
 install(FILES ${renvik_stripped_runtime} DESTINATION .)
 
 # The Liberation faces the window uses (regular and bold sans, regular mono),
-# from Debian's fonts-liberation2, under the SIL Open Font License.
-set(renvik_font_dir /usr/share/fonts/truetype/liberation2)
+# from Debian's fonts-liberation2, under the SIL Open Font License. Debian 12
+# keeps them in liberation2/; from Debian 13 fonts-liberation2 only pulls in
+# fonts-liberation, which has the same 2.x faces in liberation/.
+set(renvik_font_dir "")
+foreach(dir /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation)
+  if(NOT renvik_font_dir AND EXISTS ${dir}/LiberationSans-Regular.ttf)
+    set(renvik_font_dir ${dir})
+    get_filename_component(renvik_font_package ${dir} NAME)
+    set(renvik_font_copyright /usr/share/doc/fonts-${renvik_font_package}/copyright)
+  endif()
+endforeach()
 foreach(face LiberationSans-Regular LiberationSans-Bold LiberationMono-Regular)
-  if(NOT EXISTS ${renvik_font_dir}/${face}.ttf)
-    message(FATAL_ERROR "${renvik_font_dir}/${face}.ttf is missing: install fonts-liberation2")
+  if(NOT renvik_font_dir OR NOT EXISTS ${renvik_font_dir}/${face}.ttf)
+    message(FATAL_ERROR "${face}.ttf is missing: install fonts-liberation2")
   endif()
   install(FILES ${renvik_font_dir}/${face}.ttf DESTINATION fonts)
 endforeach()
@@ -72,7 +81,7 @@ renvik_windows_text(${renvik_notices_dir}/NOTICES.txt NOTICES.txt)
 renvik_windows_text(${PROJECT_SOURCE_DIR}/data/copyright COPYRIGHT.txt)
 renvik_windows_text(/usr/share/common-licenses/LGPL-3 LGPL-3.txt)
 renvik_windows_text(/usr/share/common-licenses/GPL-3 GPL-3.txt)
-renvik_windows_text(/usr/share/doc/fonts-liberation2/copyright OFL-Liberation.txt)
+renvik_windows_text(${renvik_font_copyright} OFL-Liberation.txt)
 renvik_windows_text(/usr/share/doc/gcc-mingw-w64-base/copyright GCC-runtime.txt)
 renvik_windows_text(/usr/share/doc/mingw-w64-common/copyright MinGW-w64-runtime.txt)
 set(renvik_notice_files NOTICES.txt COPYRIGHT.txt LGPL-3.txt GPL-3.txt OFL-Liberation.txt
