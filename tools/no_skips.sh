@@ -4,15 +4,25 @@
 # CI has installed everything, so a skip there means a missing install step.
 # Tests labelled for what a CI machine may lack (a Wayland compositor, the
 # one clang-format version the tree is formatted with) may skip all the same.
-#   no_skips.sh [--fail] <build dir>   (reads <build dir>/ctest.log, the test preset's log)
+# --may-skip LABEL adds a label whose tests may skip on this run, for a
+# caller that has found and said why (tools/windows.sh, on a release
+# without Wine).
+#   no_skips.sh [--fail] [--may-skip LABEL] <build dir>   (reads <build dir>/ctest.log, the test preset's log)
 set -euo pipefail
 strict=no
-if [ "${1:-}" = --fail ]; then
-  strict=yes
-  shift
-fi
-build=$1
 may_skip_labels="wayland|format"
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --fail) strict=yes ;;
+    --may-skip)
+      may_skip_labels="$may_skip_labels|${2:?}"
+      shift
+      ;;
+    *) break ;;
+  esac
+  shift
+done
+build=$1
 
 log=$build/ctest.log
 [ -f "$log" ] || {

@@ -1,4 +1,5 @@
 # Sourced by the tools in this folder.
+# shellcheck shell=bash
 
 # What building and running Renvik needs, on every supported Debian release
 # (12, 13 and testing): no name here may belong to one release only.
@@ -43,14 +44,24 @@ renvik_test_packages=(libgtest-dev libbenchmark-dev locales
 #    unpacks Qt's Debian source; ninja-build: builds that Qt.
 #  - googletest: GoogleTest's sources, built with the cross compiler.
 #  - icoutils: the program's .ico; nsis: the installer.
+# shellcheck disable=SC2034
+renvik_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev ninja-build googletest icoutils nsis)
+# What running the Windows build's tests adds, where the release has Wine
+# (Debian testing may not, as Wine leaves it at times):
 #  - wine, wine64: the tests; fonts-wine: Wine's own Tahoma, the message
 #    font of Wine's desktop (a Recommends that --no-install-recommends skips);
 #    xvfb, xauth, xdotool, xclip, imagemagick: the
 #    smoke test and the screenshots on an X display of their own.
 # shellcheck disable=SC2034
-renvik_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  dpkg-dev ninja-build googletest icoutils nsis wine wine64 fonts-wine
-  xvfb xauth xdotool xclip imagemagick)
+renvik_wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick)
+
+# True when this machine's apt sources offer the package.
+apt_has() {
+  local candidate
+  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
 
 # Installs the packages given that are not installed yet, through sudo when
 # not root. Waits for another apt run to finish rather than failing on its lock.

@@ -19,7 +19,11 @@ program_options=("$@")
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
-install_missing "${renvik_windows_packages[@]}" icewm x11-utils
+apt_has wine || {
+  echo "This release's archive has no wine package: the Windows program cannot run here." >&2
+  exit 1
+}
+install_missing "${renvik_wine_packages[@]}" icewm x11-utils
 # shellcheck source=screenshot_session.sh
 source "$root/tools/screenshot_session.sh"
 zip=$(ls "$build"/renvik-*-win64.zip 2>/dev/null | head -n1)

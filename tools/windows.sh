@@ -15,6 +15,15 @@ started=$(date +%s)
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_windows_packages[@]}"
+# Without Wine in the release, the build is made and packed, and the tests
+# that run it are reported skipped, with this reason.
+no_wine=""
+if apt_has wine; then
+  install_missing "${renvik_wine_packages[@]}"
+else
+  no_wine="this release's archive has no wine package, so nothing here can run the Windows build"
+  echo "Note: $no_wine; its tests under Wine will be skipped." >&2
+fi
 
 prefix=$(bash "$root/tools/qt-windows.sh" | tail -n1)
 export RENVIK_QT_WINDOWS_PREFIX=$prefix
@@ -35,8 +44,12 @@ cmake --build --preset windows --parallel "$jobs"
   exit 1
 }
 ctest --preset windows --parallel "$jobs"
-# In CI everything is installed, so no Windows test may skip.
-if [ $ci = yes ]; then
+# In CI everything is installed, so no Windows test may skip, unless the
+# release has no Wine to run them.
+if [ $ci = yes ] && [ -n "$no_wine" ]; then
+  bash "$root/tools/no_skips.sh" --fail --may-skip windows "$build"
+  echo "The Windows tests were skipped: $no_wine." >&2
+elif [ $ci = yes ]; then
   bash "$root/tools/no_skips.sh" --fail "$build"
 else
   bash "$root/tools/no_skips.sh" "$build"
