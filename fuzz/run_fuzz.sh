@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs the fuzz target for a bounded time from its seeds: the worked cases
-# (written by renvik_fuzz_seeds) and fuzz/corpus. Any crash, sanitizer report
+# Runs the fuzz target for a bounded time from its corpus: the worked cases
+# (written by renvik_fuzz_corpus) and fuzz/corpus. Any crash, sanitizer report
 # or failed check fails it; the input that did it is kept in the build
 # directory.
-#   run_fuzz.sh <renvik_fuzz_calculate> <renvik_fuzz_seeds> <source dir> <crash folder>
+#   run_fuzz.sh <renvik_fuzz_calculate> <renvik_fuzz_corpus> <source dir> <crash folder>
 # RENVIK_FUZZ_SECONDS  how long it runs (default 60)
 set -euo pipefail
 target=$1
-make_seeds=$2
+make_corpus=$2
 source_dir=$3
 crashes=$4
 seconds=${RENVIK_FUZZ_SECONDS:-60}
@@ -17,7 +17,7 @@ seconds=${RENVIK_FUZZ_SECONDS:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$source_dir/fuzz/corpus" "$work/corpus"
-"$make_seeds" "$work/corpus"
+"$make_corpus" "$work/corpus"
 mkdir -p "$crashes"
 status=0
 (cd "$work" && "$target" -max_total_time="$seconds" -max_len=4096 -timeout=30 \

@@ -1,7 +1,7 @@
 // The worked cases, written once: the start inputs, a road to each message
 // box the calculation shows, and the longest riser loop. The computation's
 // tests, the window's tests, the memcheck session, the benchmark, the fuzz
-// target's seed corpus and the screenshot tool all take them from here
+// target's corpus and the screenshot tools all take them from here
 // (CMake target renvik_cases; the tool reads them from renvik_print_cases).
 #ifndef RENVIK_TESTS_WORKED_CASES_H
 #define RENVIK_TESTS_WORKED_CASES_H
@@ -23,7 +23,7 @@ struct WorkedBox {
 };
 
 struct WorkedCase {
-  std::string name;  // a C identifier: it names the test, the benchmark and the fuzz seed
+  std::string name;  // a C identifier: it names the test, the benchmark and the fuzz input
   bool residential;
   // What the user types: Total Rise, Total Run, Max Rise, Tread Thick.
   std::string totalRise, totalRun, maxRise, treadThick;

@@ -1,7 +1,7 @@
 // Holds the conversions and the calculation to exactly what the frozen
 // reference copy gives: the same reads and writes in the same order, the
 // same field texts, the same boxes, the same failures, for a great many
-// generated inputs. The generator starts from a fixed seed, so a failure
+// generated inputs. The generator starts from a fixed state, so a failure
 // repeats; it reports the inputs that made it.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ namespace {
 using F = FieldId;
 
 constexpr std::size_t kFieldCount = std::size(kAllFields);
-constexpr std::uint64_t kSeed = 20261222;
+constexpr std::uint64_t kFirstState = 20261222;
 
 // Enough to show the first faults without drowning the report.
 constexpr int kMaxReported = 10;
@@ -86,7 +86,7 @@ std::string Decimal(std::size_t n) {
 // Field texts of every shape a user or a press can leave in a field.
 class TextGenerator {
  public:
-  explicit TextGenerator(std::uint64_t seed) : m_random(seed) {}
+  explicit TextGenerator(std::uint64_t state) : m_random(state) {}
 
   std::size_t Below(std::size_t n) { return static_cast<std::size_t>(m_random() % n); }
   bool OneIn(std::size_t n) { return Below(n) == 0; }
@@ -440,7 +440,7 @@ const Road kRoads[] = {
 
 TEST(DifferentialTest, PressesMatchTheReference) {
   constexpr int kInputs = 1'000'000;
-  TextGenerator generate(kSeed);
+  TextGenerator generate(kFirstState);
   std::size_t roadCounts[std::size(kRoads)] = {};
   int reported = 0;
   std::string expectedLog;
@@ -530,7 +530,7 @@ std::string Show(const Outcome<T>& outcome) {
 
 TEST(DifferentialTest, ReadingTextsMatchesTheReference) {
   constexpr int kTexts = 1'000'000;
-  TextGenerator generate(kSeed + 1);
+  TextGenerator generate(kFirstState + 1);
   int reported = 0;
   for (int round = 0; round < kTexts; ++round) {
     const std::string text = generate.AnyText();
@@ -578,7 +578,7 @@ T CalculationLike(TextGenerator& generate) {
 
 TEST(DifferentialTest, WritingNumbersMatchesTheReference) {
   constexpr int kValues = 1'000'000;
-  TextGenerator generate(kSeed + 2);
+  TextGenerator generate(kFirstState + 2);
   std::mt19937_64& random = generate.random();
   int reported = 0;
   for (int round = 0; round < kValues; ++round) {
