@@ -6,6 +6,8 @@
 #                            test (workflow dev; ci when CI is set)
 #   bash tools/dev.sh windows  the Windows build, its tests under Wine, and
 #                              its installer and zip (tools/windows.sh)
+#   bash tools/dev.sh web    the browser build and its tests (tools/web.sh);
+#                            "web serve" serves it on http://127.0.0.1:8000/
 # With CI set (and not "false"), warnings are errors and no test may skip.
 set -euo pipefail
 
@@ -13,8 +15,9 @@ mode=${1:-run}
 case "$mode" in
   run | test) ;;
   windows) exec bash "$(dirname "${BASH_SOURCE[0]}")/windows.sh" ;;
+  web) exec bash "$(dirname "${BASH_SOURCE[0]}")/web.sh" "${2:-build}" ;;
   *)
-    echo "usage: bash tools/dev.sh [run|test|windows]" >&2
+    echo "usage: bash tools/dev.sh [run|test|windows|web [serve]]" >&2
     exit 2
     ;;
 esac

@@ -85,3 +85,21 @@ install_missing() {
   "${as_root[@]}" "${apt[@]}" update
   "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
+
+# What the browser build (tools/web.sh) needs, in the Debian 13 root where it
+# is made (or on a Debian 13 machine):
+#  - emscripten: the compiler, with its libc++ and Node; qt6-base-dev: the
+#    host Qt whose moc, rcc and uic the build uses; dpkg-dev: unpacks Qt's
+#    source; cmake, ninja-build: build it; googletest: GoogleTest's sources,
+#    built with emscripten.
+#  - fonts-liberation2: the faces the page carries; librsvg2-bin: the icons;
+#    brotli (and gzip, which is essential): the compressed copies.
+#  - chromium, python3-websocket: the page's tests over the DevTools
+#    protocol; firefox-esr: a second engine's screenshot; python3: the test
+#    server.
+# shellcheck disable=SC2034
+renvik_web_packages=(emscripten qt6-base-dev dpkg-dev cmake ninja-build googletest
+  fonts-liberation2 librsvg2-bin brotli chromium python3-websocket firefox-esr python3)
+# What a machine of another release needs to make that root.
+# shellcheck disable=SC2034
+renvik_web_host_packages=(mmdebstrap)

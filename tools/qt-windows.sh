@@ -16,6 +16,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${RENVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/renvik}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
+# shellcheck source=qt-source.sh
+source "$root/tools/qt-source.sh"
 
 source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
 source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
@@ -98,38 +100,7 @@ mkdir -p "$work"
 log=$work/build.log
 echo "Qt $upstream_version for Windows: building into $prefix (log: $log)" >&2
 
-# The source, through an apt configuration of this script's own: one deb-src
-# line per repository and suite the host installs from, in a private state
-# folder, so the system's sources and lists stay as they are.
-apt_dir=$cache/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
-  sort -u | sed 's/^/deb-src /' >"$apt_dir/sources.list"
-if [ ! -s "$apt_dir/sources.list" ]; then
-  echo "The host's apt has no repositories to take the source from." >&2
-  exit 1
-fi
-apt_options=(
-  -o Dir::Etc::SourceList="$apt_dir/sources.list"
-  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-  -o Dir::State::Lists="$apt_dir/lists"
-  -o Dir::Cache="$apt_dir"
-  -o Dir::Cache::Archives="$apt_dir/archives"
-  -o Debug::NoLocking=true
-  -o APT::Sandbox::User="$(id -un)"
-)
-echo "Fetching $source_package $source_version" >&2
-apt-get -q "${apt_options[@]}" update >>"$log" 2>&1
-(cd "$work" && apt-get -q "${apt_options[@]}" source --only-source \
-  "$source_package=$source_version") >>"$log" 2>&1 || {
-  tail -20 "$log" >&2
-  exit 1
-}
-src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source_package-*" | head -n1)
-[ -n "$src" ] || {
-  echo "apt-get source left no source folder in $work" >&2
-  exit 1
-}
+src=$(fetch_debian_source "$source_package" "$source_version" "$work" "$log" "$cache/apt")
 
 jobs=${RENVIK_QT_JOBS:-$(nproc)}
 [ "$jobs" -le 12 ] || jobs=12
@@ -144,27 +115,7 @@ cmake -S "$src" -B "$work/build" -G Ninja \
   exit 1
 }
 
-# Ninja's "[done/total]" lines, shown as a percentage each time it grows by 5.
-echo "Building with $jobs jobs" >&2
-set +e
-NINJA_STATUS='[%f/%t] ' cmake --build "$work/build" --parallel "$jobs" 2>&1 | tee -a "$log" | {
-  shown=0
-  while IFS= read -r line; do
-    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
-    pct=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
-    if [ "$pct" -ge $((shown + 5)) ]; then
-      shown=$((pct - pct % 5))
-      printf '  %3d%%  (%d of %d steps, %d s)\n' "$pct" "${BASH_REMATCH[1]}" \
-        "${BASH_REMATCH[2]}" $(($(date +%s) - started)) >&2
-    fi
-  done
-}
-status=${PIPESTATUS[0]}
-set -e
-if [ "$status" -ne 0 ]; then
-  grep -B2 -A12 -m3 'FAILED\|error:' "$log" >&2 || tail -40 "$log" >&2
-  exit "$status"
-fi
+build_with_progress "$work/build" "$jobs" "$log" "$started"
 
 # Qt's installed CMake files name the prefix, so install in place and mark it
 # complete last: a cut build is never reused.

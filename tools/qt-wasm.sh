@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Builds Qt's qtbase for WebAssembly with Debian's emscripten, from Debian's
+# qt6-base source at the version of this machine's qt6-base-dev (whose tools
+# serve as the build's host Qt). Only what Renvik uses: Core, Gui and Widgets,
+# static, built for size, with the wasm platform plugin. Made for Debian 13,
+# whose emscripten this Qt was made for (tools/web.sh runs it there).
+#
+# The installed prefix is cached under ~/.cache/renvik/ (or
+# $RENVIK_CACHE_DIR), keyed by the Qt and emscripten versions, the configure
+# options and the patches in tools/qt-wasm-patches/, and reused. Prints the
+# prefix's path on its last line of standard output.
+#   bash tools/qt-wasm.sh [--print-prefix|--print-emsdk]
+# --print-prefix only prints where the prefix is or would be; --print-emsdk
+# makes (if needed) and prints the $EMSDK folder Qt's CMake files expect.
+# RENVIK_QT_JOBS sets the build's parallelism (default: all cores, at most 12).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${RENVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/renvik}
+# shellcheck source=qt-source.sh
+source "$root/tools/qt-source.sh"
+patches=("$root"/tools/qt-wasm-patches/*.patch)
+[ -e "${patches[0]}" ] || patches=()
+
+source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
+source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+upstream_version=${source_version%%+*}
+upstream_version=${upstream_version#*:}
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || echo none)
+
+# Qt's CMake reads where emscripten is from $EMSDK/.emscripten, as the
+# upstream SDK writes it, and runs $EMSDK/upstream/emscripten/emcc. Debian's
+# emscripten lives in /usr/share/emscripten (and emcc reads its own
+# configuration there), so a folder with that line and one link stands in for
+# the SDK. It stays where it is: the installed Qt names its toolchain file
+# through it.
+emsdk=$cache/emsdk
+make_emsdk() {
+  mkdir -p "$emsdk/upstream"
+  ln -sfn /usr/share/emscripten "$emsdk/upstream/emscripten"
+  rm -f "$emsdk/.emscripten"
+  # shellcheck disable=SC2016 # Python, as the SDK writes it
+  printf '%s\n' "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk/.emscripten"
+}
+if [ "${1:-}" = --print-emsdk ]; then
+  make_emsdk
+  echo "$emsdk"
+  exit 0
+fi
+
+# What goes into the build: the three modules, static, the single-threaded
+# wasm build (Debian's emscripten libraries have no threads), and no feature
+# that Renvik's window does not use, for a smaller download. optimize_size
+# builds Qt with -Os.
+configure_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=OFF
+  -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
+  -DQT_BUILD_TESTS=OFF
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_BENCHMARKS=OFF
+  -DQT_BUILD_MANUAL_TESTS=OFF
+  -DQT_GENERATE_SBOM=OFF
+  -DFEATURE_optimize_size=ON
+  -DFEATURE_thread=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_icu=OFF
+  -DFEATURE_openssl=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_opengl=OFF
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_jpeg=OFF
+  -DFEATURE_gif=OFF
+  -DFEATURE_ico=OFF
+  -DFEATURE_imageformat_bmp=OFF
+  -DFEATURE_imageformat_ppm=OFF
+  -DFEATURE_imageformat_xbm=OFF
+  -DFEATURE_imageformat_xpm=OFF
+  -DFEATURE_textodfwriter=OFF
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_cssparser=ON
+  -DFEATURE_calendarwidget=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_filedialog=OFF
+  -DFEATURE_inputdialog=OFF
+  -DFEATURE_progressdialog=OFF
+  -DFEATURE_errormessage=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_datetimeedit=OFF
+  -DFEATURE_dial=OFF
+  -DFEATURE_lcdnumber=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_dockwidget=OFF
+  -DFEATURE_toolbox=OFF
+  -DFEATURE_fontcombobox=OFF
+  -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_syntaxhighlighter=OFF
+  -DFEATURE_undocommand=OFF
+  -DFEATURE_undostack=OFF
+  -DFEATURE_undogroup=OFF
+  -DFEATURE_undoview=OFF
+  -DFEATURE_tableview=OFF
+  -DFEATURE_tablewidget=OFF
+  -DFEATURE_treewidget=OFF
+  -DFEATURE_columnview=OFF
+  -DFEATURE_statemachine=OFF
+  -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_png=OFF
+  -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_freetype=ON
+)
+patch_sums=""
+[ ${#patches[@]} -eq 0 ] || patch_sums=$(sha256sum "${patches[@]}" | cut -d' ' -f1)
+key=$(printf '%s\n' "$source_version" "$emscripten_version" "${configure_options[@]}" \
+  "$patch_sums" | sha256sum | cut -c1-12)
+prefix=$cache/qt-wasm/$upstream_version-$key
+
+if [ "${1:-}" = --print-prefix ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+if [ -f "$prefix/.complete" ]; then
+  echo "Qt $upstream_version for WebAssembly: reusing $prefix" >&2
+  echo "$prefix"
+  exit 0
+fi
+
+for tool in emcc cmake ninja dpkg-source patch; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "Missing $tool: run bash tools/dev.sh web, which installs what the browser build needs." >&2
+    exit 1
+  fi
+done
+
+started=$(date +%s)
+work=$cache/qt-wasm-work/$upstream_version-$key
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/build.log
+echo "Qt $upstream_version for WebAssembly: building into $prefix (log: $log)" >&2
+src=$(fetch_debian_source "$source_package" "$source_version" "$work" "$log" "$cache/apt")
+for patch in "${patches[@]}"; do
+  echo "Applying $(basename "$patch")" >&2
+  patch -d "$src" -p1 --forward --batch <"$patch" >>"$log" 2>&1 || {
+    tail -20 "$log" >&2
+    exit 1
+  }
+done
+
+make_emsdk
+jobs=${RENVIK_QT_JOBS:-$(nproc)}
+[ "$jobs" -le 12 ] || jobs=12
+echo "Configuring (see $log)" >&2
+EMSDK=$emsdk cmake -S "$src" -B "$work/build" -G Ninja \
+  -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  "${configure_options[@]}" >>"$log" 2>&1 || {
+  tail -40 "$log" >&2
+  exit 1
+}
+EMSDK=$emsdk build_with_progress "$work/build" "$jobs" "$log" "$started"
+
+# Qt's installed CMake files name the prefix, so install in place and mark it
+# complete last: a cut build is never reused.
+rm -rf "$prefix"
+cmake --install "$work/build" >>"$log" 2>&1
+printf '%s %s\n' "$source_package" "$source_version" >"$prefix/qt-source-version"
+printf '  %s\n' "${configure_options[@]}" >"$prefix/qt-configure-options"
+cp "$log" "$prefix/build.log"
+touch "$prefix/.complete"
+rm -rf "$work"
+
+elapsed=$(($(date +%s) - started))
+printf 'Qt %s for WebAssembly built from scratch in %d min %02d s on %d jobs: %s\n' \
+  "$upstream_version" $((elapsed / 60)) $((elapsed % 60)) "$jobs" "$prefix" >&2
+echo "$prefix"
