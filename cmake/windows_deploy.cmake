@@ -36,24 +36,9 @@ endforeach()
 add_custom_target(renvik_mingw_runtime ALL DEPENDS ${renvik_stripped_runtime})
 install(FILES ${renvik_stripped_runtime} DESTINATION .)
 
-# The Liberation faces the window uses (regular and bold sans, regular mono),
-# from Debian's fonts-liberation2, under the SIL Open Font License. Debian 12
-# keeps them in liberation2/; from Debian 13 fonts-liberation2 only pulls in
-# fonts-liberation, which has the same 2.x faces in liberation/.
-set(renvik_font_dir "")
-foreach(dir /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation)
-  if(NOT renvik_font_dir AND EXISTS ${dir}/LiberationSans-Regular.ttf)
-    set(renvik_font_dir ${dir})
-    get_filename_component(renvik_font_package ${dir} NAME)
-    set(renvik_font_copyright /usr/share/doc/fonts-${renvik_font_package}/copyright)
-  endif()
-endforeach()
-foreach(face LiberationSans-Regular LiberationSans-Bold LiberationMono-Regular)
-  if(NOT renvik_font_dir OR NOT EXISTS ${renvik_font_dir}/${face}.ttf)
-    message(FATAL_ERROR "${face}.ttf is missing: install fonts-liberation2")
-  endif()
-  install(FILES ${renvik_font_dir}/${face}.ttf DESTINATION fonts)
-endforeach()
+# The Liberation faces the window uses.
+include(${CMAKE_CURRENT_LIST_DIR}/liberation_fonts.cmake)
+install(FILES ${RENVIK_LIBERATION_FONTS} DESTINATION fonts)
 
 # The notices. Qt's source version is the one the Qt prefix was built from.
 set(renvik_qt_prefix "${QT6_INSTALL_PREFIX}")

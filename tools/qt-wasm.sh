@@ -15,6 +15,10 @@
 # RENVIK_QT_JOBS sets the build's parallelism (default: all cores, at most 12).
 set -euo pipefail
 
+# The whole script is read before it runs, so an edit during a run changes
+# nothing in that run.
+main() {
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${RENVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/renvik}
 # shellcheck source=qt-source.sh
@@ -50,7 +54,9 @@ fi
 
 # What goes into the build: the three modules, static, the single-threaded
 # wasm build (Debian's emscripten libraries have no threads), and no feature
-# that Renvik's window does not use, for a smaller download. optimize_size
+# that Renvik's window does not use, for a smaller download (OpenGL stays:
+# the wasm platform plugin does not build without it, nor without drag and
+# drop, which needs XPM for its cursors). optimize_size
 # builds Qt with -Os.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
@@ -72,7 +78,6 @@ configure_options=(
   -DFEATURE_testlib=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF
-  -DFEATURE_opengl=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_jpeg=OFF
   -DFEATURE_gif=OFF
@@ -80,7 +85,6 @@ configure_options=(
   -DFEATURE_imageformat_bmp=OFF
   -DFEATURE_imageformat_ppm=OFF
   -DFEATURE_imageformat_xbm=OFF
-  -DFEATURE_imageformat_xpm=OFF
   -DFEATURE_textodfwriter=OFF
   -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
@@ -136,7 +140,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-for tool in emcc cmake ninja dpkg-source patch; do
+for tool in emcc cmake ninja dpkg-source patch python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "Missing $tool: run bash tools/dev.sh web, which installs what the browser build needs." >&2
     exit 1
@@ -178,6 +182,13 @@ rm -rf "$prefix"
 cmake --install "$work/build" >>"$log" 2>&1
 printf '%s %s\n' "$source_package" "$source_version" >"$prefix/qt-source-version"
 printf '  %s\n' "${configure_options[@]}" >"$prefix/qt-configure-options"
+# The hash of the one style element Qt's wasm platform writes into the page,
+# for the page's Content-Security-Policy, which allows no other inline style.
+python3 - "$src/src/plugins/platforms/wasm/qwasmcssstyle.cpp" >"$prefix/screen-style.csp" <<'PY'
+import base64, hashlib, re, sys
+text = re.search(r'R"css\((.*?)\)css"', open(sys.argv[1]).read(), re.S).group(1)
+print("'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'")
+PY
 cp "$log" "$prefix/build.log"
 touch "$prefix/.complete"
 rm -rf "$work"
@@ -186,3 +197,6 @@ elapsed=$(($(date +%s) - started))
 printf 'Qt %s for WebAssembly built from scratch in %d min %02d s on %d jobs: %s\n' \
   "$upstream_version" $((elapsed / 60)) $((elapsed % 60)) "$jobs" "$prefix" >&2
 echo "$prefix"
+}
+
+main "$@"

@@ -16,6 +16,10 @@
 # shellcheck disable=SC2317 # the clean-up function runs from a trap
 set -euo pipefail
 
+# The whole script is read before it runs, so an edit during a run changes
+# nothing in that run.
+main() {
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-web
 cache=${RENVIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/renvik}
@@ -65,8 +69,9 @@ if [ "$codename" = trixie ]; then
   werror=OFF
   [ $ci = no ] || werror=ON
   cd "$root"
-  cmake --preset web -DRENVIK_WERROR="$werror" -DCMAKE_PREFIX_PATH="$prefix" >"$build.configure.log" 2>&1 || {
-    cat "$build.configure.log" >&2
+  mkdir -p "$build"
+  cmake --preset web -DRENVIK_WERROR="$werror" -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
+    cat "$build/configure.log" >&2
     exit 1
   }
   cmake --build --preset web
@@ -143,3 +148,6 @@ in_web_root() {  # user:group command
 in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]}"
 step_done "the Debian 13 root"
 in_web_root "$owner" "cd '$root' && bash tools/web.sh build"
+}
+
+main "$@"

@@ -249,7 +249,9 @@ void frmRenvik::ShowCentred() {
         QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
     setGeometry(area);
   }
-  show();
+  // Shown as a normal window, which show() is not where the platform shows
+  // windows full screen by default (a browser's Qt does): it keeps its size.
+  showNormal();
   RefuseMaximising(*this);
 }
 

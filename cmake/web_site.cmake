@@ -1,0 +1,72 @@
+# The browser build's site, in build-web/site/: Renvik's own page, Qt's
+# loader, renvik.js and renvik.wasm, the icons, the manifest and the service
+# worker, with .br and .gz copies of the large files for static hosting.
+
+# What the program's link adds to Qt's. No eval or new Function anywhere, so
+# that the page's policy can forbid them; exceptions as compiled
+# (renvik_target_defaults).
+target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0)
+include(${CMAKE_CURRENT_LIST_DIR}/web_modal.cmake)
+
+find_program(RENVIK_BROTLI brotli REQUIRED)
+find_program(RENVIK_GZIP gzip REQUIRED)
+
+# Only the site's own files, and what WebAssembly needs to compile them; the
+# one inline style is Qt's, allowed by its hash (written by tools/qt-wasm.sh),
+# and the window frame's icons are data: images.
+set(renvik_qt_prefix "${QT6_INSTALL_PREFIX}")
+if(NOT renvik_qt_prefix)
+  get_filename_component(renvik_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+endif()
+if(NOT EXISTS ${renvik_qt_prefix}/screen-style.csp)
+  message(FATAL_ERROR "${renvik_qt_prefix} has no screen-style.csp: build Qt with tools/qt-wasm.sh")
+endif()
+file(STRINGS ${renvik_qt_prefix}/screen-style.csp renvik_qt_style_hash LIMIT_COUNT 1)
+set(RENVIK_WEB_CSP
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' ${renvik_qt_style_hash}; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
+# The window and its frame, with room to spare: phones scale the page to this.
+set(RENVIK_WEB_PAGE_WIDTH 560)
+
+set(renvik_site ${PROJECT_BINARY_DIR}/site)
+set(renvik_web_generated ${PROJECT_BINARY_DIR}/web)
+configure_file(${PROJECT_SOURCE_DIR}/data/web/index.html.in ${renvik_web_generated}/index.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/web/manifest.webmanifest.in
+               ${renvik_web_generated}/manifest.webmanifest @ONLY)
+
+set(renvik_web_icons)
+foreach(size 192 512)
+  set(png ${renvik_web_generated}/icon-${size}.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${RENVIK_RSVG_CONVERT} --width ${size} --height ${size} --output ${png}
+            ${PROJECT_SOURCE_DIR}/data/renvik.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/renvik.svg
+    COMMENT "Rendering the ${size} px page icon"
+    VERBATIM)
+  list(APPEND renvik_web_icons ${png})
+endforeach()
+
+# The files as served, in the service worker's list; the worker itself is
+# written last, with the hash of the others in its cache's name.
+set(renvik_site_inputs
+    ${renvik_web_generated}/index.html
+    ${renvik_web_generated}/manifest.webmanifest
+    ${PROJECT_SOURCE_DIR}/data/web/page.css
+    ${PROJECT_SOURCE_DIR}/data/web/page.js
+    ${renvik_web_icons})
+# What the program's link writes, which the target stands for.
+set(renvik_program_files
+    $<TARGET_FILE_DIR:renvik>/renvik.js
+    $<TARGET_FILE_DIR:renvik>/renvik.wasm
+    $<TARGET_FILE_DIR:renvik>/qtloader.js)
+add_custom_command(
+  OUTPUT ${renvik_site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${renvik_site} "-DFILES=${renvik_site_inputs};${renvik_program_files}"
+          -DWORKER=${PROJECT_SOURCE_DIR}/data/web/sw.js.in -DVERSION=${PROJECT_VERSION}
+          -DBROTLI=${RENVIK_BROTLI} -DGZIP=${RENVIK_GZIP}
+          -P ${CMAKE_CURRENT_LIST_DIR}/web_site_files.cmake
+  DEPENDS renvik ${renvik_site_inputs} ${PROJECT_SOURCE_DIR}/data/web/sw.js.in
+          ${CMAKE_CURRENT_LIST_DIR}/web_site_files.cmake
+  COMMENT "Assembling the site in ${renvik_site}"
+  VERBATIM)
+add_custom_target(renvik_site ALL DEPENDS ${renvik_site}/sw.js)

@@ -1,0 +1,509 @@
+#!/usr/bin/env python3
+"""Drives Renvik's page in a headless browser, as a user would: serves the
+site from 127.0.0.1, starts a browser with a fresh profile that can reach no
+other host, types into the window and reads what it shows back from the
+browser's accessibility tree.
+
+  page_test.py --browser chromium|firefox --check NAME --site DIR --cases JSON [--shots DIR]
+
+Checks (Chromium): StartInputs, WorkedCases, HelpKeys, ExitAndRestart,
+PhoneWidth, Paste; Firefox: StartInputs. Every check also fails on an
+uncaught exception in the page and on a request to any host but 127.0.0.1.
+Exits 77 (skipped) naming the package when python3-websocket is missing.
+"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+try:
+    import websocket  # python3-websocket
+except ImportError:
+    print("SKIPPED: this test needs the Debian package(s) python3-websocket; install them to run it.")
+    sys.exit(77)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = os.path.join(HERE, "..", "..", "tools", "web_server.py")
+WINDOW = (529, 407)  # the client area, as on the desktop
+RESULT_NAMES = ["Rise (A)", "Run (B)", "E (A + D)", "F (A - D)", "No. of Risers", "No. of Treads"]
+INPUT_NAMES = ["Total Rise", "Total Run", "Max Rise", "Tread Thick. (D)"]
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.05):
+    """Calls probe until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Server:
+    def __init__(self, site, work):
+        self.log = os.path.join(work, "requests.log")
+        port_file = os.path.join(work, "port")
+        self.process = subprocess.Popen(
+            [sys.executable, SERVER, "--port", "0", "--port-file", port_file, "--log", self.log, site]
+        )
+        wait_for("the server", lambda: os.path.exists(port_file))
+        with open(port_file) as f:
+            self.port = int(f.read())
+        self.url = f"http://127.0.0.1:{self.port}/"
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Page:
+    """What a check needs of the browser, over its remote protocol."""
+
+    def __init__(self):
+        self.exceptions = []
+        self.requests = []
+
+    # -- what each browser provides --------------------------------------
+    def evaluate(self, expression):
+        raise NotImplementedError
+
+    def click(self, x, y):
+        raise NotImplementedError
+
+    def key(self, key, code, vk, text="", modifiers=0, commands=None):
+        raise NotImplementedError
+
+    def screenshot(self, path):
+        raise NotImplementedError
+
+    def results(self):
+        """The values of the boxes, by accessible name, as a screen reader sees them."""
+        raise NotImplementedError
+
+    # -- built on those --------------------------------------------------
+    # Qt keeps its windows in an open shadow root under the page's #screen.
+    ROOT = "document.getElementById('qt-shadow-container')?.shadowRoot"
+
+    def rect_of(self, finder):
+        """The page rectangle of the element the JavaScript expression finds in Qt's root."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; if (!root) return null;"
+            f" const e = ({finder})(root); if (!e) return null;"
+            " const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
+        )
+
+    def click_rect(self, r):
+        self.click(r[0] + r[2] / 2, r[1] + r[3] / 2)
+
+    def box_rect(self, name):
+        return self.rect_of(f"root => root.querySelector('input[aria-label={json.dumps(name)}]')")
+
+    def button_rect(self, name):
+        """The Qt button whose accessible element carries that name, in the topmost window."""
+        return self.rect_of(
+            "root => { const ws = root.querySelectorAll('.qt-window');"
+            " const w = ws[ws.length - 1]; if (!w) return null;"
+            " return [...w.querySelectorAll('.qt-window-a11y-container button')]"
+            f".find(e => e.textContent.replace('&', '') === {json.dumps(name)}); }}"
+        )
+
+    def type_text(self, text):
+        for ch in text:
+            if ch.isdigit():
+                self.key(ch, "Digit" + ch, ord(ch), ch)
+            elif ch == ".":
+                self.key(".", "Period", 190, ".")
+            elif ch == "-":
+                self.key("-", "Minus", 189, "-")
+            else:
+                self.key(ch, "Key" + ch.upper(), ord(ch.upper()), ch)
+
+    def set_box(self, name, text):
+        self.click_rect(wait_for(f"the {name} box", lambda: self.box_rect(name)))
+        self.key("a", "KeyA", 65, modifiers=2)  # Ctrl+A
+        self.key("Delete", "Delete", 46)
+        self.type_text(text)
+
+    def press(self, name):
+        self.click_rect(wait_for(f"the {name} button", lambda: self.button_rect(name)))
+
+    def windows(self):
+        """The shown Qt windows, each [title, left, top, width, height] of its client area."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; if (!root) return [];"
+            " return [...root.querySelectorAll('.qt-window')]"
+            ".filter(w => w.style.display !== 'none').map(w => {"
+            " const r = w.querySelector('.qt-window-canvas-container').getBoundingClientRect();"
+            " const t = w.querySelector('.title-bar .window-name');"
+            " return [t ? t.innerText : '', r.left, r.top, r.width, r.height]; }); })()"
+        )
+
+    def box_texts(self):
+        """The texts of the topmost window's labels, as its accessible elements carry them."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; const ws = root ? root.querySelectorAll('.qt-window') : [];"
+            " const w = ws[ws.length - 1]; if (!w) return [];"
+            " return [...w.querySelectorAll('.qt-window-a11y-container div')]"
+            ".map(e => e.textContent).filter(t => t.length > 0); })()"
+        )
+
+
+class Chromium(Page):
+    name = "chromium"
+
+    def __init__(self, work, width, height):
+        super().__init__()
+        profile = os.path.join(work, "profile")
+        command = [
+            "chromium",
+            "--headless",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--no-default-browser-check",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--disable-extensions",
+            f"--user-data-dir={profile}",
+            # Every host but this machine resolves to nothing.
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            "--remote-debugging-port=0",
+            "--remote-allow-origins=*",
+            f"--window-size={width},{height}",
+            "about:blank",
+        ]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "chromium.log"), "w"))
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        wait_for("Chromium's DevTools port", lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1)
+        self.port = int(open(port_file).read().split("\n")[0])
+        target = wait_for("a page target", lambda: [t for t in self.targets() if t["type"] == "page"])[0]
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=30)
+        self.next_id = 0
+        self.events = []
+        for domain in ("Page", "Runtime", "Network", "Accessibility", "DOM"):
+            self.send(domain + ".enable")
+
+    def targets(self):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=5) as r:
+                return json.load(r)
+        except OSError:
+            return []
+
+    def pages(self):
+        return [t for t in self.targets() if t["type"] == "page"]
+
+    def handle(self, message):
+        method = message.get("method")
+        params = message.get("params", {})
+        if method == "Runtime.exceptionThrown":
+            details = params["exceptionDetails"]
+            self.exceptions.append(details.get("exception", {}).get("description") or details.get("text"))
+        elif method == "Network.requestWillBeSent":
+            self.requests.append(params["request"]["url"])
+        self.events.append(message)
+
+    def send(self, method, params=None):
+        self.next_id += 1
+        wanted = self.next_id
+        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.handle(message)
+
+    def pump(self):
+        """Takes the events that came meanwhile."""
+        self.send("Runtime.evaluate", {"expression": "0"})
+
+    def phone(self):
+        """A phone's screen, 390 px wide at three device pixels each, with touch."""
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def navigate(self, url):
+        self.send("Page.navigate", {"url": url})
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise Failure(f"evaluating {expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def tap(self, x, y):
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def key(self, key, code, vk, text="", modifiers=0, commands=None):
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "windowsVirtualKeyCode": vk, "modifiers": modifiers}
+        if text and not modifiers & 3:
+            down["text"] = text
+        if commands:
+            down["commands"] = commands
+        self.send("Input.dispatchKeyEvent", down)
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                             "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+
+    def screenshot(self, path):
+        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def results(self):
+        values = {}
+        for node in self.send("Accessibility.getFullAXTree")["nodes"]:
+            name = node.get("name", {}).get("value")
+            if name in RESULT_NAMES + INPUT_NAMES and node.get("role", {}).get("value") == "textbox":
+                values[name] = node.get("value", {}).get("value", "")
+        return values
+
+    def stop(self):
+        try:
+            self.ws.close()
+        except OSError:
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_started(page):
+    """Until the window is up and its boxes are in the accessibility tree."""
+    return wait_for("the window's start texts in the accessibility tree",
+                    lambda: page.results().get("Total Rise") == "108", timeout=30)
+
+
+def wait_windows(page, count, what):
+    return wait_for(what, lambda: (lambda w: w if len(w) == count else None)(page.windows()))
+
+
+def check_window(page):
+    windows = page.windows()
+    expect(len(windows) == 1, f"one window expected, found {windows}")
+    title, _, _, width, height = windows[0]
+    expect((round(width), round(height)) == WINDOW, f"window {width}x{height}, expected {WINDOW}")
+    expect(title == "Renvik", f"window title {title!r}")
+    return windows[0]
+
+
+def run_case(page, case):
+    """Types a worked case, presses Calculate, answers each box with OK and
+    checks the boxes, in order, and the results the tree then holds."""
+    option = "Residential" if case["residential"] else "Commercial"
+    page.click_rect(wait_for(f"the {option} option", lambda: page.rect_of(
+        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
+        f".find(e => e.textContent === {json.dumps(option)})")))
+    for name, text in zip(INPUT_NAMES, case["inputs"]):
+        page.set_box(name, text)
+    typed = page.results()
+    expect([typed[n] for n in INPUT_NAMES] == case["inputs"],
+           f"{case['name']}: typed {[typed[n] for n in INPUT_NAMES]}, wanted {case['inputs']}")
+    page.press("Calculate")
+    for number, box in enumerate(case["boxes"], 1):
+        shown = wait_windows(page, 2, f"{case['name']}: box {number}, {box['title']!r}")
+        expect(shown[1][0] == box["title"], f"{case['name']}: box {number} is {shown[1][0]!r}, wanted {box['title']!r}")
+        want = box["text"].replace("\r", "\n")
+        texts = wait_for(f"{case['name']}: the text of box {number}", lambda: page.box_texts())
+        expect(want in texts, f"{case['name']}: box {number} says {texts}, wanted {want!r}")
+        page.key("Enter", "Enter", 13, "\r")
+        wait_windows(page, 1, f"{case['name']}: box {number} to close")
+    # No box beyond those: the window alone, a moment after the last.
+    time.sleep(0.3)
+    expect(len(page.windows()) == 1, f"{case['name']}: a box more than {len(case['boxes'])}")
+    got = page.results()
+    expect([got[n] for n in RESULT_NAMES] == case["results"],
+           f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}")
+    expect(got["Total Run"] == case["totalRunAfter"] and got["Max Rise"] == case["maxRiseAfter"],
+           f"{case['name']}: Total Run {got['Total Run']!r} and Max Rise {got['Max Rise']!r} afterwards, "
+           f"wanted {case['totalRunAfter']!r} and {case['maxRiseAfter']!r}")
+
+
+def check_start_inputs(page, cases, shots):
+    check_window(page)
+    start = cases[0]
+    expect(start["name"] == "StartInputs", "the first worked case is the start inputs")
+    before = page.results()
+    expect([before[n] for n in INPUT_NAMES] == start["inputs"], f"start texts {before}")
+    expect(all(before[n] == "" for n in RESULT_NAMES), f"results at start {before}")
+    page.press("Calculate")
+    got = wait_for("the results", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    expect([got[n] for n in RESULT_NAMES] == start["results"], f"results {got}, wanted {start['results']}")
+    if shots:
+        page.screenshot(os.path.join(shots, f"{page.name}-start-results.png"))
+
+
+def check_worked_cases(page, cases, shots):
+    for case in cases:
+        run_case(page, case)
+
+
+def check_help_keys(page, cases, shots):
+    pages = len(page.pages())
+    page.press("Calculate")  # which also calculates, and leaves the focus there
+    for key, vk, title, first_line in (
+        ("F1", 112, "RENVIK: General Help", "How to Use This Program"),
+        ("F2", 113, "RENVIK: Stair Design Information", "Stair Design Criteria"),
+        ("F12", 123, "RENVIK: ", "Renvik"),
+    ):
+        page.key(key, key, vk)
+        shown = wait_windows(page, 2, f"the {key} box")
+        expect(shown[1][0].startswith(title), f"{key} showed {shown[1][0]!r}, wanted {title!r}")
+        texts = page.box_texts()
+        expect(any(t.startswith(first_line) for t in texts), f"{key}'s box says {texts}")
+        if shots and key == "F1":
+            page.screenshot(os.path.join(shots, f"{page.name}-help.png"))
+        page.key("Enter", "Enter", 13, "\r")
+        wait_windows(page, 1, f"the {key} box to close after Enter")
+        expect(len(page.pages()) == pages, f"{key} opened a tab: {page.pages()}")
+
+
+def wait_ended(page, how):
+    wait_for(f"the ended page after {how}", lambda: page.evaluate(
+        "!document.getElementById('ended').hidden && document.getElementById('ended').innerText"))
+    text = page.evaluate("document.getElementById('ended').innerText")
+    expect(text.startswith("Renvik has ended."), f"after {how} the page says {text!r}")
+
+
+def restart(page, shots, name):
+    if shots:
+        page.screenshot(os.path.join(shots, f"{page.name}-{name}.png"))
+    r = page.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect();"
+                      " return [r.left, r.top, r.width, r.height]; })()")
+    page.click_rect(r)
+    wait_started(page)
+    check_window(page)
+
+
+def check_exit_and_restart(page, cases, shots):
+    page.press("Exit")
+    wait_ended(page, "Exit")
+    restart(page, shots, "ended")
+    page.click_rect(wait_for("a box", lambda: page.box_rect("Total Rise")))
+    page.key("x", "KeyX", 88, modifiers=1)  # Alt+X
+    wait_ended(page, "Alt+X")
+    restart(page, None, "")
+    # The frame's close box: the last button of the title bar.
+    close = page.rect_of("root => { const b = root.querySelectorAll('.qt-window .title-bar .image-button');"
+                         " return b[b.length - 1]; }")
+    expect(close, "no close box on the window's frame")
+    page.click_rect(close)
+    wait_ended(page, "the close box")
+
+
+def check_phone_width(page, cases, shots):
+    view = page.evaluate("[visualViewport.width, visualViewport.height, visualViewport.scale]")
+    title, left, top, width, height = check_window(page)
+    expect(left >= 0 and top >= 0 and left + width <= view[0] and top + height <= view[1],
+           f"the window {left},{top} {width}x{height} is not all inside the phone's view {view}")
+    # Touch works: a tap presses Calculate.
+    r = wait_for("the Calculate button", lambda: page.button_rect("Calculate"))
+    page.tap(r[0] + r[2] / 2, r[1] + r[3] / 2)
+    got = wait_for("the results after a tap", lambda: (lambda v: v if v.get("Rise (A)") else None)(page.results()))
+    expect([got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results {got}")
+    if shots:
+        page.screenshot(os.path.join(shots, f"{page.name}-phone.png"))
+
+
+def check_paste(page, cases, shots):
+    page.send("Browser.grantPermissions", {"origin": page.origin,
+                                           "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    for pasted, kept in (("\n96.5\r\n", "96.5"), ("1\t2", "1 2")):
+        page.evaluate(f"navigator.clipboard.writeText({json.dumps(pasted)})")
+        page.click_rect(wait_for("the Total Rise box", lambda: page.box_rect("Total Rise")))
+        page.key("a", "KeyA", 65, modifiers=2)
+        page.key("v", "KeyV", 86, modifiers=2, commands=["paste"])
+        got = wait_for(f"{pasted!r} pasted", lambda: (lambda v: v if v != "108" and v else None)(
+            page.results().get("Total Rise")), timeout=10)
+        expect(got == kept, f"pasting {pasted!r} gave {got!r}, wanted {kept!r}")
+        page.set_box("Total Rise", "108")
+        wait_for("108 again", lambda: page.results().get("Total Rise") == "108")
+
+
+CHECKS = {
+    "StartInputs": check_start_inputs,
+    "WorkedCases": check_worked_cases,
+    "HelpKeys": check_help_keys,
+    "ExitAndRestart": check_exit_and_restart,
+    "PhoneWidth": check_phone_width,
+    "Paste": check_paste,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--browser", choices=["chromium", "firefox"], required=True)
+    parser.add_argument("--check", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    with open(args.cases) as f:
+        cases = json.load(f)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="renvik-page-")
+    server = Server(args.site, work)
+    page = None
+    try:
+        page = Chromium(work, 1024, 768)
+        page.origin = server.url.rstrip("/")
+        if args.check == "PhoneWidth":
+            page.phone()
+        page.navigate(server.url)
+        wait_started(page)
+        CHECKS[args.check](page, cases, args.shots)
+        page.pump()
+        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
+                   and not u.startswith("data:") and not u.startswith("blob:")]
+        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
+        print(f"PASS: {args.check} in {args.browser}")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {args.check} in {args.browser}: {failure}")
+        if page is not None and args.shots:
+            try:
+                page.screenshot(os.path.join(args.shots, f"failed-{args.browser}-{args.check}.png"))
+            except Exception:  # noqa: BLE001 (the failure is reported already)
+                pass
+        return 1
+    finally:
+        if page is not None:
+            page.stop()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
