@@ -7,6 +7,10 @@
 # (renvik_target_defaults).
 target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0)
 include(${CMAKE_CURRENT_LIST_DIR}/web_modal.cmake)
+# The static Qt's wasm platform plugin, linked in and registered at start.
+include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
+renvik_find_qt_plugin(QWasmIntegrationPlugin)
+target_link_libraries(renvik PRIVATE Qt6::QWasmIntegrationPlugin Qt6::QWasmIntegrationPlugin_init)
 
 find_program(RENVIK_BROTLI brotli REQUIRED)
 find_program(RENVIK_GZIP gzip REQUIRED)

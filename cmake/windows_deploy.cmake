@@ -11,11 +11,8 @@
 foreach(qt_target Qt6::Core Qt6::Gui Qt6::Widgets)
   install(FILES $<TARGET_FILE:${qt_target}> DESTINATION .)
 endforeach()
-# Qt 6.8 and later no longer bring in their plugins' targets with the module
-# (QT_SKIP_AUTO_PLUGIN_INCLUSION defaults to ON), so ask for this one.
-if(NOT TARGET Qt6::QWindowsIntegrationPlugin)
-  find_package(Qt6QWindowsIntegrationPlugin CONFIG REQUIRED PATHS ${Qt6Gui_DIR} NO_DEFAULT_PATH)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
+renvik_find_qt_plugin(QWindowsIntegrationPlugin)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 
 # The MinGW runtime, without the debugging symbols Debian leaves in libstdc++

@@ -211,6 +211,8 @@ class Chromium(Page):
     def handle(self, message):
         method = message.get("method")
         params = message.get("params", {})
+        if method == "Runtime.consoleAPICalled" and os.environ.get("RENVIK_PAGE_CONSOLE"):
+            print("console:", " ".join(str(a.get("value", a.get("description"))) for a in params["args"]))
         if method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.exceptions.append(details.get("exception", {}).get("description") or details.get("text"))
