@@ -147,7 +147,7 @@ class Page:
             ".filter(w => w.style.display !== 'none').map(w => {"
             " const r = w.querySelector('.qt-window-canvas-container').getBoundingClientRect();"
             " const t = w.querySelector('.title-bar .window-name');"
-            " return [t ? t.innerText : '', r.left, r.top, r.width, r.height]; }); })()"
+            " return [t ? t.innerText : '', r.left, r.top, r.width, r.height, w.id]; }); })()"
         )
 
     def box_texts(self):
@@ -155,8 +155,8 @@ class Page:
         return self.evaluate(
             f"(() => {{ const root = {self.ROOT}; const ws = root ? root.querySelectorAll('.qt-window') : [];"
             " const w = ws[ws.length - 1]; if (!w) return [];"
-            " return [...w.querySelectorAll('.qt-window-a11y-container div')]"
-            ".map(e => e.textContent).filter(t => t.length > 0); })()"
+            " return [...w.querySelectorAll('.qt-window-a11y-container :is(div, textarea)')]"
+            ".map(e => e.value || e.textContent).filter(t => t.length > 0); })()"
         )
 
 
@@ -310,10 +310,18 @@ def wait_windows(page, count, what):
     return wait_for(what, lambda: (lambda w: w if len(w) == count else None)(page.windows()))
 
 
+def answer(page, box, what):
+    """Presses Enter (OK) once the box has the keyboard, and waits until it has gone."""
+    wait_for(f"{what} to have the keyboard", lambda: page.evaluate(
+        f"(() => {{ const a = {page.ROOT}?.activeElement; return !!a && a.closest('.qt-window')?.id === {json.dumps(box)}; }})()"))
+    page.key("Enter", "Enter", 13, "\r")
+    wait_for(f"{what} to close after Enter", lambda: box not in [w[5] for w in page.windows()])
+
+
 def check_window(page):
     windows = page.windows()
     expect(len(windows) == 1, f"one window expected, found {windows}")
-    title, _, _, width, height = windows[0]
+    title, _, _, width, height, _ = windows[0]
     expect((round(width), round(height)) == WINDOW, f"window {width}x{height}, expected {WINDOW}")
     expect(title == "Renvik", f"window title {title!r}")
     return windows[0]
@@ -338,8 +346,7 @@ def run_case(page, case):
         want = box["text"].replace("\r", "\n")
         texts = wait_for(f"{case['name']}: the text of box {number}", lambda: page.box_texts())
         expect(want in texts, f"{case['name']}: box {number} says {texts}, wanted {want!r}")
-        page.key("Enter", "Enter", 13, "\r")
-        wait_windows(page, 1, f"{case['name']}: box {number} to close")
+        answer(page, shown[1][5], f"{case['name']}: box {number}")
     # No box beyond those: the window alone, a moment after the last.
     time.sleep(0.3)
     expect(len(page.windows()) == 1, f"{case['name']}: a box more than {len(case['boxes'])}")
@@ -367,6 +374,9 @@ def check_start_inputs(page, cases, shots):
 
 def check_worked_cases(page, cases, shots):
     for case in cases:
+        # Each from a fresh start, as the cases are written.
+        page.navigate(page.origin + "/")
+        wait_started(page)
         run_case(page, case)
 
 
@@ -383,10 +393,9 @@ def check_help_keys(page, cases, shots):
         expect(shown[1][0].startswith(title), f"{key} showed {shown[1][0]!r}, wanted {title!r}")
         texts = page.box_texts()
         expect(any(t.startswith(first_line) for t in texts), f"{key}'s box says {texts}")
-        if shots and key == "F1":
-            page.screenshot(os.path.join(shots, f"{page.name}-help.png"))
-        page.key("Enter", "Enter", 13, "\r")
-        wait_windows(page, 1, f"the {key} box to close after Enter")
+        if shots:
+            page.screenshot(os.path.join(shots, f"{page.name}-{key}.png"))
+        answer(page, shown[1][5], f"the {key} box")
         expect(len(page.pages()) == pages, f"{key} opened a tab: {page.pages()}")
 
 
@@ -425,7 +434,7 @@ def check_exit_and_restart(page, cases, shots):
 
 def check_phone_width(page, cases, shots):
     view = page.evaluate("[visualViewport.width, visualViewport.height, visualViewport.scale]")
-    title, left, top, width, height = check_window(page)
+    title, left, top, width, height, _ = check_window(page)
     expect(left >= 0 and top >= 0 and left + width <= view[0] and top + height <= view[1],
            f"the window {left},{top} {width}x{height} is not all inside the phone's view {view}")
     # Touch works: a tap presses Calculate.
