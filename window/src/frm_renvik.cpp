@@ -26,6 +26,7 @@
 #include "help_texts.h"
 #include "message_box.h"
 #include "number_box.h"
+#include "platform.h"
 #include "png_image.h"
 #include "stair_diagram.h"
 #include "window_fonts.h"
@@ -137,6 +138,7 @@ void PrepareApplication(QApplication& application) {
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   // Lets the desktop match the window to its entry and icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+  PreparePlatform(application, WindowIcon());
 }
 
 frmRenvik::frmRenvik(QWidget* parent)

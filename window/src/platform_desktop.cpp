@@ -1,0 +1,8 @@
+// Desktops need nothing more: the program ends when its window has gone.
+#include "platform.h"
+
+namespace renvik {
+
+void PreparePlatform(QApplication& /*application*/, const QIcon& /*windowIcon*/) {}
+
+}  // namespace renvik
