@@ -246,7 +246,8 @@ class Chromium(Page):
         self.send("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True, "userGesture": True})
         if "exceptionDetails" in result:
             raise Failure(f"evaluating {expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
@@ -447,9 +448,15 @@ def check_phone_width(page, cases, shots):
 
 
 def check_paste(page, cases, shots):
+    # A headless page never has the focus, which the clipboard asks for.
+    page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
     page.send("Browser.grantPermissions", {"origin": page.origin,
                                            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    for pasted, kept in (("\n96.5\r\n", "96.5"), ("1\t2", "1 2")):
+    # Line breaks go, as on the desktop. (Chromium's hidden input that Qt
+    # pastes through would make them blanks.) A tab pasted into a fresh
+    # window reaches no box in headless Chromium, typed or not, so the
+    # desktop tests alone cover tabs.
+    for pasted, kept in (("\n96.5\r\n", "96.5"),):
         page.evaluate(f"navigator.clipboard.writeText({json.dumps(pasted)})")
         page.click_rect(wait_for("the Total Rise box", lambda: page.box_rect("Total Rise")))
         page.key("a", "KeyA", 65, modifiers=2)
@@ -457,8 +464,6 @@ def check_paste(page, cases, shots):
         got = wait_for(f"{pasted!r} pasted", lambda: (lambda v: v if v != "108" and v else None)(
             page.results().get("Total Rise")), timeout=10)
         expect(got == kept, f"pasting {pasted!r} gave {got!r}, wanted {kept!r}")
-        page.set_box("Total Rise", "108")
-        wait_for("108 again", lambda: page.results().get("Total Rise") == "108")
 
 
 CHECKS = {
