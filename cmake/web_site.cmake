@@ -6,7 +6,6 @@
 # that the page's policy can forbid them; exceptions as compiled
 # (renvik_target_defaults).
 target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0)
-include(${CMAKE_CURRENT_LIST_DIR}/web_modal.cmake)
 # The static Qt's wasm platform plugin, linked in and registered at start.
 include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
 renvik_find_qt_plugin(QWasmIntegrationPlugin)

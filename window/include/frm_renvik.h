@@ -60,6 +60,8 @@ class frmRenvik : public QWidget, public StairFields {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // One of the help keys' boxes, shown as a press shows its boxes.
+  void ShowHelpBox(const MessageRequest& request);
   void buildControls();
   void keep(std::string_view name, QWidget* control);
   void connectEvents();
@@ -74,7 +76,6 @@ class frmRenvik : public QWidget, public StairFields {
   // The captions, for the screen reader's labelled-by relations.
   std::vector<std::pair<std::string_view, QLabel*>> m_labels;
   bool m_isResidential = false;
-  ShowMessage m_showMessage;
 };
 
 // The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;

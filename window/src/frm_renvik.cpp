@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "accessibility.h"
+#include "box_flow.h"
 #include "build_info.h"
 #include "control_layout.h"
 #include "fixed_size.h"
@@ -154,7 +155,6 @@ frmRenvik::frmRenvik(QWidget* parent)
   setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   buildControls();
   connectEvents();
-  m_showMessage = [this](const MessageRequest& request) { ShowMessageBox(request); };
 }
 
 void frmRenvik::buildControls() {
@@ -262,9 +262,9 @@ void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
 void frmRenvik::optCommercial_Click() { renvik::optCommercial_Click(*this); }
 
 void frmRenvik::cmdCalculate_Click() {
-  renvik::cmdCalculate_Click(*this, m_showMessage);
-  // Once the press is over, after any box it showed.
-  AnnounceResults(*this, m_fields);
+  RunWithBoxes(this, *this, renvik::cmdCalculate_Click,
+               // Once the press is over, after any box it showed.
+               [this] { AnnounceResults(*this, m_fields); });
 }
 
 void frmRenvik::cmdExit_Click() { close(); }
@@ -272,13 +272,13 @@ void frmRenvik::cmdExit_Click() { close(); }
 void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
   switch (KeyCode) {
     case kKeyF1:
-      ShowMessageBox(GeneralHelp());
+      ShowHelpBox(GeneralHelp());
       break;
     case kKeyF2:
-      ShowMessageBox(DesignInformation());
+      ShowHelpBox(DesignInformation());
       break;
     case kKeyF12:
-      ShowMessageBox(Notice());
+      ShowHelpBox(Notice());
       break;
     default:
       break;
@@ -295,6 +295,11 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void frmRenvik::ShowHelpBox(const MessageRequest& request) {
+  RunWithBoxes(this, *this,
+               [&request](StairFields& /*fields*/, const ShowMessage& show) { show(request); }, {});
 }
 
 void frmRenvik::ShowMessageBox(const MessageRequest& request) {

@@ -207,24 +207,28 @@ void MessageBox::fitTheScreen() {
   QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
-void ShowMessageBox(QWidget* owner, const MessageRequest& request) {
-  MessageBox box(owner);
+std::unique_ptr<MessageBox> MakeMessageBox(QWidget* owner, const MessageRequest& request) {
+  auto box = std::make_unique<MessageBox>(owner);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
   // The box sizes itself; a platform's own dialog would not.
-  box.setOption(QMessageBox::Option::DontUseNativeDialog);
+  box->setOption(QMessageBox::Option::DontUseNativeDialog);
 #endif
-  box.setWindowTitle(QString::fromStdString(request.title));
+  box->setWindowTitle(QString::fromStdString(request.title));
   // Plain text: a text is shown as it stands, never as markup.
-  box.setTextFormat(Qt::PlainText);
+  box->setTextFormat(Qt::PlainText);
   QString text = QString::fromStdString(request.text);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setText(text);
-  box.setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
-                                                         : QMessageBox::NoIcon);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.exec();
+  box->setText(text);
+  box->setIcon(request.style == MessageStyle::Information ? QMessageBox::Information
+                                                          : QMessageBox::NoIcon);
+  box->setStandardButtons(QMessageBox::Ok);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  return box;
+}
+
+void ShowMessageBox(QWidget* owner, const MessageRequest& request) {
+  MakeMessageBox(owner, request)->exec();
 }
 
 }  // namespace renvik

@@ -7,6 +7,7 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <memory>
 
 #include "calc.h"
 
@@ -36,6 +37,9 @@ class MessageBox : public QMessageBox {
   QScrollArea* m_textArea = nullptr;
   bool m_fitting = false;
 };
+
+// The box for the request, over owner, with one OK button, not yet shown.
+std::unique_ptr<MessageBox> MakeMessageBox(QWidget* owner, const MessageRequest& request);
 
 // Shows the request modally over owner, with one OK button; returns when it is closed.
 void ShowMessageBox(QWidget* owner, const MessageRequest& request);
