@@ -6,9 +6,12 @@ browser's accessibility tree.
 
   page_test.py --browser chromium|firefox --check NAME --site DIR --cases JSON [--shots DIR]
 
-Checks (Chromium): StartInputs, WorkedCases, HelpKeys, ExitAndRestart,
-PhoneWidth, Paste; Firefox: StartInputs. Every check also fails on an
-uncaught exception in the page and on a request to any host but 127.0.0.1.
+Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
+Paste (Chromium, over the DevTools protocol; the values from its
+accessibility tree); StartInputs and WorkedCases also in Firefox (over
+WebDriver BiDi). Every check also fails on an uncaught exception in the page
+and on a request to any host but 127.0.0.1. Chromium runs without its
+sandbox only as root, which the sandbox refuses.
 Exits 77 (skipped) naming the package when python3-websocket is missing.
 """
 import argparse
@@ -296,6 +299,133 @@ class Chromium(Page):
             self.process.kill()
 
 
+class Firefox(Page):
+    """Firefox over WebDriver BiDi. It has no accessibility tree to ask, so
+    the values are read where Firefox's own tree reads them: the value
+    property of Qt's accessible inputs."""
+
+    name = "firefox"
+
+    def __init__(self, work, width, height):
+        super().__init__()
+        profile = os.path.join(work, "firefox-profile")
+        os.makedirs(profile)
+        with open(os.path.join(profile, "user.js"), "w") as f:
+            # Every host but this machine goes to a proxy that is not there.
+            for pref, value in (
+                ("network.proxy.type", 1), ("network.proxy.http", "127.0.0.1"),
+                ("network.proxy.http_port", 9), ("network.proxy.ssl", "127.0.0.1"),
+                ("network.proxy.ssl_port", 9), ("network.proxy.no_proxies_on", "127.0.0.1"),
+                ("app.update.enabled", False), ("browser.shell.checkDefaultBrowser", False),
+                ("datareporting.policy.dataSubmissionEnabled", False),
+                ("toolkit.telemetry.enabled", False), ("browser.safebrowsing.malware.enabled", False),
+                ("browser.safebrowsing.phishing.enabled", False), ("extensions.update.enabled", False),
+                ("network.captive-portal-service.enabled", False), ("network.connectivity-service.enabled", False),
+                ("browser.startup.homepage_override.mstone", "ignore"), ("remote.prefs.recommended", True),
+            ):
+                f.write(f"user_pref({json.dumps(pref)}, {json.dumps(value)});\n")
+        import socket
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        self.process = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--profile", profile,
+             f"--remote-debugging-port={port}", f"--width={width}", f"--height={height}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "firefox.log"), "w"),
+            env=dict(os.environ, MOZ_HEADLESS="1", HOME=work))
+
+        def connect():
+            try:
+                return websocket.create_connection(f"ws://127.0.0.1:{port}/session", timeout=30,
+                                                   suppress_origin=True)
+            except (OSError, websocket.WebSocketException):
+                return None
+        self.ws = wait_for("Firefox's remote protocol", connect, timeout=60, interval=0.2)
+        self.next_id = 0
+        self.send("session.new", {"capabilities": {}})
+        self.send("session.subscribe", {"events": ["network.beforeRequestSent", "log.entryAdded"]})
+        self.context = self.send("browsingContext.getTree", {})["contexts"][0]["context"]
+        self.send("browsingContext.setViewport", {"context": self.context,
+                                                   "viewport": {"width": width, "height": height}})
+
+    def handle(self, message):
+        method = message.get("method")
+        params = message.get("params", {})
+        if method == "network.beforeRequestSent":
+            self.requests.append(params["request"]["url"])
+        elif method == "log.entryAdded" and params.get("type") == "javascript" and params.get("level") == "error":
+            self.exceptions.append(params.get("text"))
+        elif method == "log.entryAdded" and os.environ.get("RENVIK_PAGE_CONSOLE"):
+            print("console:", params.get("text"))
+
+    def send(self, method, params=None):
+        self.next_id += 1
+        wanted = self.next_id
+        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == wanted:
+                if message.get("type") == "error":
+                    raise Failure(f"{method}: {message.get('error')}: {message.get('message')}")
+                return message.get("result", {})
+            self.handle(message)
+
+    def pump(self):
+        self.evaluate("0")
+
+    def navigate(self, url):
+        self.send("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
+
+    def evaluate(self, expression):
+        result = self.send("script.evaluate", {
+            "expression": f"(async () => JSON.stringify(await ({expression})))()",
+            "target": {"context": self.context}, "awaitPromise": True})
+        if result.get("type") != "success":
+            raise Failure(f"evaluating {expression}: {result.get('exceptionDetails')}")
+        value = result["result"].get("value")
+        return None if value is None else json.loads(value)
+
+    def actions(self, *sources):
+        self.send("input.performActions", {"context": self.context, "actions": list(sources)})
+
+    def click(self, x, y):
+        self.actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                      "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                                  {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
+
+    def key(self, key, code, vk, text="", modifiers=0, commands=None):
+        names = {"Enter": "\ue007", "Delete": "\ue017", "F1": "\ue031", "F2": "\ue032", "F12": "\ue03c"}
+        value = names.get(key, key)
+        held = [m for bit, m in ((2, "\ue009"), (1, "\ue00a")) if modifiers & bit]
+        steps = [{"type": "keyDown", "value": m} for m in held]
+        steps += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+        steps += [{"type": "keyUp", "value": m} for m in reversed(held)]
+        self.actions({"type": "key", "id": "keyboard", "actions": steps})
+
+    def screenshot(self, path):
+        data = self.send("browsingContext.captureScreenshot", {"context": self.context})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def results(self):
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; const values = {{}}; if (!root) return values;"
+            " for (const e of root.querySelectorAll('input[aria-label]')) values[e.getAttribute('aria-label')] = e.value;"
+            " return values; })()") or {}
+
+    def stop(self):
+        try:
+            self.send("session.end")
+            self.ws.close()
+        except (OSError, Failure, websocket.WebSocketException):
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -492,7 +622,7 @@ def main():
     server = Server(args.site, work)
     page = None
     try:
-        page = Chromium(work, 1024, 768)
+        page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
         page.origin = server.url.rstrip("/")
         if args.check == "PhoneWidth":
             page.phone()
