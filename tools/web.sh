@@ -4,6 +4,8 @@
 # preset and runs the tests labelled web.
 #   bash tools/web.sh [build]   (bash tools/dev.sh web)
 #   bash tools/web.sh serve     serves build-web/site on http://127.0.0.1:8000/
+#   bash tools/web.sh perf      the download and first paint (tools/web_performance.py)
+#   bash tools/web.sh shots     the window at device scale 1 and 2, in build-web/screenshots
 # The build is made with Debian 13's emscripten and Qt. On a Debian 13
 # machine it runs directly; on any other release it runs in a Debian 13 root
 # made once with mmdebstrap (as tools/releases.sh makes its roots) and kept,
@@ -30,7 +32,7 @@ source "$root/tools/roots.sh"
 
 mode=${1:-build}
 case "$mode" in
-  build) ;;
+  build | perf | shots) ;;
   serve)
     [ -f "$build/site/index.html" ] || {
       echo "No site in $build/site: run bash tools/dev.sh web first." >&2
@@ -40,7 +42,7 @@ case "$mode" in
     exec python3 "$root/tools/web_server.py" --port 8000 "$build/site"
     ;;
   *)
-    echo "usage: bash tools/web.sh [build|serve]" >&2
+    echo "usage: bash tools/web.sh [build|serve|perf|shots]" >&2
     exit 2
     ;;
 esac
@@ -60,6 +62,16 @@ if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then ci=yes; fi
 
 # On Debian 13: everything here.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$codename" = trixie ] && [ "$mode" != build ]; then
+  [ -f "$build/site/index.html" ] || {
+    echo "No site in $build/site: run bash tools/dev.sh web first." >&2
+    exit 1
+  }
+  case "$mode" in
+    perf) exec python3 "$root/tools/web_performance.py" "$build/site" ;;
+    shots) exec python3 "$root/tools/web_performance.py" --runs 1 --shots "$build/screenshots" "$build/site" ;;
+  esac
+fi
 if [ "$codename" = trixie ]; then
   install_missing "${renvik_web_packages[@]}"
   prefix=$(bash "$root/tools/qt-wasm.sh" | tail -n1)
@@ -96,7 +108,7 @@ if [ "$(id -u)" -ne 0 ]; then
   }
   exec sudo RENVIK_CACHE_DIR="$cache" RENVIK_ROOTS="${RENVIK_ROOTS:-$cache/roots}" \
     RENVIK_MIRROR="${RENVIK_MIRROR:-}" RENVIK_WEB_OWNER="$(id -u):$(id -g)" CI="${CI:-}" \
-    bash "$root/tools/web.sh" build
+    bash "$root/tools/web.sh" "$mode"
 fi
 install_missing "${renvik_web_host_packages[@]}"
 owner=${RENVIK_WEB_OWNER:-0:0}
@@ -147,7 +159,7 @@ in_web_root() {  # user:group command
 }
 in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]}"
 step_done "the Debian 13 root"
-in_web_root "$owner" "cd '$root' && bash tools/web.sh build"
+in_web_root "$owner" "cd '$root' && bash tools/web.sh $mode"
 }
 
 main "$@"
