@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "inch_fraction.h"
+
 namespace renvik {
 
 const char* CalcError::what() const noexcept {
@@ -562,6 +564,8 @@ double ReadLeadingNumber(std::string_view compact) {
 }  // namespace
 
 double StrictDouble(std::string_view text) {
+  double fraction = 0;
+  if (ReadWholeFraction(text, fraction)) return fraction;
   double value = 0;
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
@@ -570,6 +574,8 @@ double StrictDouble(std::string_view text) {
 }
 
 float StrictSingle(std::string_view text) {
+  float fraction = 0;
+  if (ReadWholeFraction(text, fraction)) return fraction;
   float value = 0;
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
@@ -578,7 +584,11 @@ float StrictSingle(std::string_view text) {
 }
 
 double LeadingValue(std::string_view text) {
-  // Blanks inside the number are skipped, so "1 1/8" reads as 11: the
+  // A text with a "/" is a fraction or nothing, read as one: skipping the
+  // blanks inside it would read "1 1/8" as 11.
+  double fraction = 0;
+  if (ReadLeadingFraction(text, fraction)) return fraction;
+  // Blanks inside the number are skipped, so "1 2" reads as 12: the
   // number is read from the characters a number could be made of, blanks
   // dropped. Most texts have no blank before the number ends and nothing
   // number-like after it: those are read where they stand.
