@@ -1,13 +1,12 @@
 #include "numeric_text.h"
 
+#include "decimal_reader.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
-#include <system_error>
 
 #include "inch_fraction.h"
 
@@ -38,29 +37,14 @@ constexpr long long kExponentCap = 1'000'000'000'000'000LL;
 // A number in the common syntax, found at the start of some text.
 struct NumberSpan {
   bool negative = false;
-  std::string_view body;  // mantissa and exponent without the sign: what from_chars reads
+  std::string_view body;  // mantissa and exponent without the sign: what ReadDecimal reads
   std::string_view intDigits;
   std::string_view fracDigits;
   long long exponent = 0;
-  // The digits from the first non-zero one on, as an integer while there
-  // are at most kMantissaDigits of them, and how many there are.
-  std::uint64_t mantissa = 0;
-  std::size_t significantDigits = 0;
 };
 
-constexpr std::size_t kMantissaDigits = 18;
-
-// Reads a run of digits from `p`, adding the significant ones to the
-// mantissa; returns where the run ends. Past kMantissaDigits digits the
-// mantissa wraps around and means nothing, which its count tells.
-const char* TakeDigits(const char* p, const char* end, NumberSpan& n) {
-  if (n.significantDigits == 0) {
-    while (p != end && *p == '0') ++p;
-  }
-  for (; p != end && IsDigit(*p); ++p) {
-    n.mantissa = n.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    ++n.significantDigits;
-  }
+const char* SkipDigits(const char* p, const char* end) {
+  while (p != end && IsDigit(*p)) ++p;
   return p;
 }
 
@@ -77,11 +61,11 @@ std::size_t ScanNumber(std::string_view s, NumberSpan& out) {
     ++p;
   }
   const char* const body = p;
-  p = TakeDigits(p, end, out);
+  p = SkipDigits(p, end);
   out.intDigits = std::string_view(body, static_cast<std::size_t>(p - body));
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    p = TakeDigits(p, end, out);
+    p = SkipDigits(p, end);
     out.fracDigits = std::string_view(fraction, static_cast<std::size_t>(p - fraction));
   }
   if (out.intDigits.empty() && out.fracDigits.empty()) return 0;
@@ -120,53 +104,17 @@ long long LeadingPowerOfTen(const NumberSpan& n) {
   return -1;  // zero
 }
 
-// Powers of ten that a double holds exactly, and a single up to 1E+10.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-template <typename T>
-struct ExactLimits;
-template <>
-struct ExactLimits<double> {
-  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 53;
-  static constexpr long long kPower = 22;
-};
-template <>
-struct ExactLimits<float> {
-  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 24;
-  static constexpr long long kPower = 10;
-};
-
-// Most field texts are short decimals such as "108" or "7.71": their digits
-// make an integer that T holds exactly, scaled by a power of ten that T holds
-// exactly, so one multiplication or division in T rounds the exact value
-// once, which is the result from_chars gives too. Returns false for anything
-// else, which from_chars then reads. Needs arithmetic done in T itself.
-template <typename T>
-bool ConvertExactly(const NumberSpan& n, T& value) {
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-  if (n.significantDigits > kMantissaDigits || n.mantissa > ExactLimits<T>::kMantissa) {
-    return false;
-  }
-  const long long power = n.exponent - static_cast<long long>(n.fracDigits.size());
-  if (power < -ExactLimits<T>::kPower || power > ExactLimits<T>::kPower) return false;
-  const T scale = static_cast<T>(kExactPowers[power < 0 ? -power : power]);
-  const T whole = static_cast<T>(n.mantissa);
-  value = power < 0 ? whole / scale : whole * scale;
-  return true;
-#else
-  static_cast<void>(n);
-  static_cast<void>(value);
-  return false;
-#endif
-}
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The commonest field text, such as "108" or "7.71": digits with at most one
 // point, no sign, blank or exponent, and few enough digits that T holds them
-// exactly, so that, as in ConvertExactly, one operation in T gives the
-// correctly rounded value. Returns where the plain digits stop, having set
-// `value`; nothing when the text does not start so.
+// exactly. Their integer and the power of ten are then exact in T, so one
+// division in T rounds the exact value once, as the full reader would; this
+// keeps a press well under a microsecond. Returns where the plain digits
+// stop, having set `value`; nothing when the text does not start so.
+// Needs arithmetic done in T itself.
 template <typename T>
 const char* ReadPlainDecimal(const char* p, const char* end, T& value) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
@@ -201,15 +149,15 @@ const char* ReadPlainDecimal(const char* p, const char* end, T& value) {
 template <typename T>
 T Convert(const NumberSpan& n) {
   T value{};
-  if (!ConvertExactly(n, value)) {
-    const char* const end = n.body.data() + n.body.size();
-    const auto [ptr, ec] = std::from_chars(n.body.data(), end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
+  switch (detail::ReadDecimal(n.body, value)) {
+    case detail::DecimalRead::Ok:
+      break;
+    case detail::DecimalRead::OutOfRange:
       if (LeadingPowerOfTen(n) >= 0) Fail(CalcFailure::Overflow);
       value = T(0);  // too small for T: IEEE rounding gives zero
-    } else if (ec != std::errc() || ptr != end) {
+      break;
+    case detail::DecimalRead::Invalid:
       Fail(CalcFailure::TypeMismatch);
-    }
   }
   return n.negative ? -value : value;
 }
@@ -244,168 +192,27 @@ struct Significant {
   int exponent = 0;
 };
 
-// The significand and the power of two of a finite, normal value:
-// |x| = mantissa * 2^exponent, with the leading bit at bit `kBits - 1`.
-template <typename T>
-struct Binary;
-template <>
-struct Binary<double> {
-  static constexpr int kBits = 53;
-  static bool Split(double x, std::uint64_t& mantissa, int& exponent) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0 || biased == 0x7ff) return false;
-    mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    exponent = biased - 1075;
-    return true;
-  }
-};
-template <>
-struct Binary<float> {
-  static constexpr int kBits = 24;
-  static bool Split(float x, std::uint64_t& mantissa, int& exponent) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>((bits >> 23) & 0xff);
-    if (biased == 0 || biased == 0xff) return false;
-    mantissa = (bits & ((std::uint32_t{1} << 23) - 1)) | (std::uint32_t{1} << 23);
-    exponent = biased - 150;
-    return true;
-  }
-};
-
-constexpr std::uint64_t kPowersOfTen[] = {1ULL,
-                                          10ULL,
-                                          100ULL,
-                                          1000ULL,
-                                          10000ULL,
-                                          100000ULL,
-                                          1000000ULL,
-                                          10000000ULL,
-                                          100000000ULL,
-                                          1000000000ULL,
-                                          10000000000ULL,
-                                          100000000000ULL,
-                                          1000000000000ULL,
-                                          10000000000000ULL,
-                                          100000000000000ULL,
-                                          1000000000000000ULL,
-                                          10000000000000000ULL,
-                                          100000000000000000ULL,
-                                          1000000000000000000ULL,
-                                          10000000000000000000ULL};
-
-// A 128-bit product, which standard C++ has no type for.
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-  bool Bit(int i) const { return ((i >= 64 ? high >> (i - 64) : low >> i) & 1) != 0; }
-  // Whether any of bits 0 .. i-1 is set.
-  bool AnyBelow(int i) const {
-    if (i <= 0) return false;
-    if (i < 64) return (low & ((std::uint64_t{1} << i) - 1)) != 0;
-    if (low != 0) return true;
-    return i > 64 && (high & ((std::uint64_t{1} << (i - 64)) - 1)) != 0;
-  }
-  std::uint64_t ShiftedRight(int i) const {
-    if (i == 0) return low;
-    if (i >= 64) return high >> (i - 64);
-    return (low >> i) | (high << (64 - i));
-  }
-};
-
-Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ using Product = unsigned __int128;
-  const Product product = static_cast<Product>(a) * b;
-  return Wide{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-  const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32;
-  const std::uint64_t bLow = b & 0xffffffff, bHigh = b >> 32;
-  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
-  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
-  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
-  return Wide{highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-              (middle << 32) | (lowLow & 0xffffffff)};
-#endif
-}
-
-// The first `precision` digits of |x| as one integer, the exact value
-// rounded once with halves to the even digit, as to_chars rounds, and the
-// power of ten of the first digit. Done in integers for the magnitudes the
-// fields show in plain notation, from 1E-05 up to below 10^precision;
-// returns false for the rest, which to_chars then writes.
-template <typename T>
-bool ScaledDigits(T x, int precision, std::uint64_t& digits, int& powerOfTen) {
-  std::uint64_t mantissa;
-  int exponent;
-  if (!Binary<T>::Split(x, mantissa, exponent) || exponent > 0) return false;
-  const int shift = -exponent;
-  // The power of ten of the first digit is this or one less.
-  // 78913 / 2^18 is log10(2) to six places: close enough for a first guess,
-  // and a wrong guess only sends the value to to_chars.
-  const int scaledBits = (exponent + Binary<T>::kBits) * 78913;
-  int power = scaledBits >= 0 ? scaledBits >> 18 : -((-scaledBits + (1 << 18) - 1) >> 18);
-  const std::uint64_t least = kPowersOfTen[precision - 1];
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int scale = precision - 1 - power;
-    if (power < -5 || scale < 0 || scale >= static_cast<int>(std::size(kPowersOfTen))) {
-      return false;
-    }
-    // |x| * 10^scale = mantissa * 10^scale / 2^shift, its whole part in digits.
-    const Wide scaled = MultiplyWide(mantissa, kPowersOfTen[scale]);
-    // The whole part must fit in 64 bits; it does, as `power` is never
-    // below the first digit's, but that is not for this code to assume.
-    if (shift < 64 && (scaled.high >> shift) != 0) return false;
-    if (scaled.ShiftedRight(shift) >= kPowersOfTen[precision]) return false;
-    if (scaled.ShiftedRight(shift) >= least) {
-      digits = scaled.ShiftedRight(shift);
-      if (shift > 0 && scaled.Bit(shift - 1) && (scaled.AnyBelow(shift - 1) || (digits & 1) != 0)) {
-        ++digits;
-      }
-      if (digits == kPowersOfTen[precision]) {
-        digits = least;
-        ++power;
-      }
-      powerOfTen = power;
-      return true;
-    }
-    --power;
-  }
-  return false;
-}
-
 template <typename T>
 Significant SignificantDigits(T x, int precision) {
   Significant out;
-  std::uint64_t scaled;
-  int powerOfTen;
-  if (ScaledDigits(x, precision, scaled, powerOfTen)) {
-    out.negative = std::signbit(x);
-    out.count = static_cast<std::size_t>(
-        std::to_chars(out.digits, out.digits + sizeof out.digits, scaled).ptr - out.digits);
-    out.exponent = powerOfTen;
-  } else {
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision - 1);
-    // "-d.ddde-dd": a sign, the digits around a point, an exponent with its sign.
-    const char* p = buf;
-    if (*p == '-') {
-      out.negative = true;
-      ++p;
-    }
-    for (; *p != 'e'; ++p) {
-      if (IsDigit(*p)) out.digits[out.count++] = *p;
-    }
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision - 1);
+  // "-d.ddde-dd": a sign, the digits around a point, an exponent with its sign.
+  const char* p = buf;
+  if (*p == '-') {
+    out.negative = true;
     ++p;
-    const bool expNegative = *p == '-';
-    ++p;  // to_chars always writes the exponent's sign
-    int exponent = 0;
-    for (; p != res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
-    out.exponent = expNegative ? -exponent : exponent;
   }
+  for (; *p != 'e'; ++p) {
+    if (IsDigit(*p)) out.digits[out.count++] = *p;
+  }
+  ++p;
+  const bool expNegative = *p == '-';
+  ++p;  // to_chars always writes the exponent's sign
+  int exponent = 0;
+  for (; p != res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+  out.exponent = expNegative ? -exponent : exponent;
   while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
   return out;
 }
@@ -519,31 +326,6 @@ template <typename T>
 std::string TwoPlacesOfSignificant(T x, int precision) {
   if (!std::isfinite(x)) Fail(CalcFailure::Overflow);
   if (x == 0) return "0.0";
-  std::uint64_t digits;
-  int powerOfTen;
-  if (ScaledDigits(x, precision, digits, powerOfTen)) {
-    // The value in hundredths, from the significant digits: the digits below
-    // the second place dropped, rounding up from a first dropped digit of 5
-    // on, as the pattern rounds the text.
-    const int drop = precision - 3 - powerOfTen;  // -3 .. precision + 2
-    std::uint64_t hundredths = digits;
-    if (drop > 0) {
-      const std::uint64_t unit = kPowersOfTen[drop];
-      hundredths = digits / unit;
-      if (digits % unit >= unit / 2) ++hundredths;
-    } else {
-      hundredths = digits * kPowersOfTen[-drop];
-    }
-    char text[32];
-    char* out = text;
-    // A negative value that rounds to zero shows as "0.0", without a sign.
-    if (std::signbit(x) && hundredths != 0) *out++ = '-';
-    out = std::to_chars(out, text + sizeof text - 3, hundredths / 100).ptr;
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + hundredths / 10 % 10);
-    if (hundredths % 10 != 0) *out++ = static_cast<char>('0' + hundredths % 10);
-    return std::string(text, out);
-  }
   const Significant s = SignificantDigits(x, precision);
   if (s.exponent >= std::numeric_limits<double>::max_exponent10) {
     // Fifteen digits may round past the largest double, which the pattern

@@ -2,7 +2,10 @@
 // to any line of it (a riser's height, a tread, a dimension) fails here. The
 // letters and captions are left out, and the colours fixed, because text and
 // a colour scheme render differently from one Qt release and desktop to the
-// next; the lines render the same within a small tolerance.
+// next. Lines do too, at their antialiased edges: so the drawings are
+// compared by their ink, each inked pixel of one needing ink within a pixel
+// of it in the other. Edges that shift between releases stay matched, while
+// a line left out or moved leaves a run of unmatched ink as long as itself.
 //
 // To accept a change to the drawing on purpose, run the test once with
 // RENVIK_UPDATE_REFERENCE_IMAGES=1: it writes tests/gui/reference/ anew.
@@ -14,10 +17,11 @@
 #include <QFrame>
 #include <QImage>
 #include <QPalette>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -26,11 +30,15 @@
 
 namespace {
 
-// A pixel differs when its grey level is further than this from the
-// reference's (of 255); antialiased edges move by less between Qt releases.
-constexpr int kGreyTolerance = 48;
-// And the drawing differs when more than this share of its pixels do.
-constexpr double kMostDifferingShare = 0.002;
+// A pixel is ink when darker than this grey level (of 255), and matches ink
+// of the other drawing when a pixel of that within kReach is at least this
+// dark: half-covered edge pixels count on either side.
+constexpr int kInk = 128;
+constexpr int kMatchingInk = 192;
+constexpr int kReach = 1;
+// The shortest line of the drawing, a riser, is some 30 pixels long at scale
+// 1; a few stray pixels are all the releases' edges leave unmatched.
+constexpr long kMostUnmatched = 6;
 
 int Grey(QRgb pixel) { return qGray(pixel); }
 
@@ -60,6 +68,25 @@ QImage DrawDiagram(qreal scale) {
   return cropped;
 }
 
+// How many ink pixels of `image` have no ink of `other` near them.
+long UnmatchedInk(const QImage& image, const QImage& other) {
+  long unmatched = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (Grey(image.pixel(x, y)) >= kInk) continue;
+      bool matched = false;
+      for (int dy = -kReach; dy <= kReach && !matched; ++dy) {
+        for (int dx = -kReach; dx <= kReach && !matched; ++dx) {
+          const QPoint near(x + dx, y + dy);
+          matched = other.valid(near) && Grey(other.pixel(near)) < kMatchingInk;
+        }
+      }
+      if (!matched) ++unmatched;
+    }
+  }
+  return unmatched;
+}
+
 QString ReferencePath(qreal scale) {
   return QStringLiteral(RENVIK_REFERENCE_DIR "/diagram-%1x.png").arg(static_cast<int>(scale));
 }
@@ -83,19 +110,18 @@ TEST_P(DiagramTest, DrawsItsReferenceLines) {
   const QImage reference(path);
   ASSERT_FALSE(reference.isNull()) << "no reference image " << path.toStdString();
   ASSERT_EQ(drawn.size(), reference.size());
-  long differing = 0;
-  int worst = 0;
-  for (int y = 0; y < drawn.height(); ++y) {
-    for (int x = 0; x < drawn.width(); ++x) {
-      const int difference = std::abs(Grey(drawn.pixel(x, y)) - Grey(reference.pixel(x, y)));
-      worst = std::max(worst, difference);
-      if (difference > kGreyTolerance) ++differing;
-    }
-  }
+  const long unmatchedDrawn = UnmatchedInk(drawn, reference);
+  const long unmatchedReference = UnmatchedInk(reference, drawn);
   const long pixels = static_cast<long>(drawn.width()) * drawn.height();
-  EXPECT_LE(static_cast<double>(differing) / static_cast<double>(pixels), kMostDifferingShare)
-      << differing << " of " << pixels << " pixels differ by more than " << kGreyTolerance
-      << " grey levels from " << path.toStdString() << " (the worst by " << worst << ")";
+  // Printed on a pass too, so that a release's margin can be read off.
+  std::cout << "unmatched ink at scale " << scale << ": " << unmatchedDrawn << " drawn, "
+            << unmatchedReference << " in the reference\n";
+  EXPECT_LE(unmatchedDrawn, kMostUnmatched)
+      << unmatchedDrawn << " inked pixels have no ink within " << kReach << " pixel in "
+      << path.toStdString() << ": a line is drawn that the reference lacks, or moved";
+  EXPECT_LE(unmatchedReference, kMostUnmatched)
+      << unmatchedReference << " inked pixels of " << path.toStdString() << " have no ink within "
+      << kReach << " pixel in the drawing: a line is missing, or moved";
 
   // The drawing is there at all: a blank box would match a blank reference.
   long ink = 0;

@@ -364,12 +364,15 @@ TEST_F(WindowTest, SpaceAndEnterOnCalculatePressIt) {
 
 TEST_F(WindowTest, AltCCalculatesAndAltXExits) {
   Box(F::txtTotalRun)->setFocus(Qt::TabFocusReason);
+  bool calculated = false;
   EXPECT_TRUE(AnswerBoxes([&] {
                 Key(Qt::Key_C, Qt::AltModifier);
-                QTRY_COMPARE(Shown(F::txtRise), std::string("7.71"));
+                calculated = QTest::qWaitFor([&] { return Shown(F::txtRise) == "7.71"; });
               }).empty());
+  ASSERT_TRUE(calculated) << "Alt+C did not press Calculate";
   Key(Qt::Key_X, Qt::AltModifier);
-  QTRY_VERIFY(!m_window->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }))
+      << "Alt+X did not press Exit";
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,18 @@ grep -q '<svg' "$icon" || fail "the icon is not an SVG"
 # checks the real window's).
 grep -qx "StartupWMClass=Renvik" "$desktop" || fail "the desktop entry names no StartupWMClass=Renvik"
 
+# Menus file an entry under each main category it names: Utility alone
+# puts Renvik under Utilities, and nowhere else.
+main_categories="AudioVideo Audio Video Development Education Game Graphics Network Office Science Settings System Utility"
+categories=$(sed -n 's/^Categories=//p' "$desktop")
+listed=()
+IFS=';' read -ra named <<<"$categories"
+for category in "${named[@]}"; do
+  case " $main_categories " in *" $category "*) listed+=("$category") ;; esac
+done
+[ "${listed[*]:-}" = Utility ] ||
+  fail "the desktop entry's main categories are '${listed[*]:-}' (Categories=$categories), not Utility alone"
+
 # With no address set for packagers, nothing installed names a made-up one.
 bash "$(dirname "$0")/no_placeholders.sh" "$root" "the installed files"
 echo "installed: bin/renvik, $id.desktop, $id.metainfo.xml, $id.svg"
