@@ -114,10 +114,6 @@ std::size_t ScanInchFraction(std::string_view text, InchFraction& out) {
   return SkipSpaces(text, at);
 }
 
-double DoubleOfFraction(const InchFraction& fraction) { return ValueOf<double>(fraction); }
-
-float SingleOfFraction(const InchFraction& fraction) { return ValueOf<float>(fraction); }
-
 bool ReadWholeFraction(std::string_view text, double& value) { return ReadWhole(text, value); }
 
 bool ReadWholeFraction(std::string_view text, float& value) { return ReadWhole(text, value); }

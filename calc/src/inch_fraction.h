@@ -28,11 +28,9 @@ struct InchFraction {
 // start with one. What follows is not looked at.
 std::size_t ScanInchFraction(std::string_view text, InchFraction& out);
 
-// The exact value rounded once, to the nearest double or single, halves to
-// the even one: "1 2/3" is the double nearest 5/3, never 1 + 2.0 / 3, and a
-// single is never rounded by way of a double.
-double DoubleOfFraction(const InchFraction& fraction);
-float SingleOfFraction(const InchFraction& fraction);
+// The readers below give the exact value rounded once, to the nearest double
+// or single, halves to the even one: "1 2/3" is the double nearest 5/3,
+// never 1 + 2.0 / 3, and a single is never rounded by way of a double.
 
 // For the strict readers: false when `text` holds no "/". Otherwise the text
 // must be wholly a fraction, which goes into `value`; anything else is
