@@ -36,9 +36,9 @@ namespace {
 constexpr int kInk = 128;
 constexpr int kMatchingInk = 192;
 constexpr int kReach = 1;
-// The shortest line of the drawing, a riser, is some 30 pixels long at scale
-// 1; a few stray pixels are all the releases' edges leave unmatched.
-constexpr long kMostUnmatched = 6;
+// Qt 6.4, 6.8 and 6.11 leave no pixel unmatched, so none may be: a riser
+// left out leaves some 60 at scale 1, and a shorter line fewer.
+constexpr long kMostUnmatched = 0;
 
 int Grey(QRgb pixel) { return qGray(pixel); }
 
