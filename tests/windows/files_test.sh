@@ -29,14 +29,18 @@ top=$(basename "$zip" .zip)
 cd "$work/$top"
 
 lower() { tr '[:upper:]' '[:lower:]'; }
-imports() {  # file -> the DLL names it imports, lower case
-  "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }' | lower
+imports() {  # file -> the DLL names it imports, lower case; fails the test on an unreadable file
+  local headers
+  headers=$("$objdump" -p "$1") || fail "$objdump cannot read $1"
+  awk '/DLL Name:/ { print $3 }' <<<"$headers" | lower
 }
 
 # Everything a shipped file imports, and what of it is missing.
 shipped_dlls=$(find . -maxdepth 1 -name '*.dll' -printf '%f\n' | lower | sort)
 for file in renvik.exe ./*.dll platforms/*.dll; do
-  for dll in $(imports "$file"); do
+  # Read first: a failure inside the loop's list would go unseen.
+  dlls=$(imports "$file")
+  for dll in $dlls; do
     grep -qx "$dll" <<<"$shipped_dlls" && continue
     case "$dll" in api-ms-win-* | ext-ms-win-*) continue ;; esac
     [ -n "$(find "$wine_dlls" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
@@ -52,7 +56,8 @@ while [ -n "$pending" ]; do
   file=$1
   shift
   pending="$*"
-  for dll in $(imports "$file"); do
+  dlls=$(imports "$file")
+  for dll in $dlls; do
     grep -qx "$dll" <<<"$shipped_dlls" || continue
     grep -qx "$dll" <<<"$reached" && continue
     reached=$(printf '%s\n%s' "$reached" "$dll" | sed '/^$/d' | sort)

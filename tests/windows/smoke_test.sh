@@ -109,10 +109,8 @@ for box in "59 331" "59 373" "141 331" "141 373" "212 331" "212 373"; do
 done
 results=${results% }
 echo "results: $results"
-case "$results" in
-  "7.71 10.15 8.84 6.58 14 13" | "7.71 10.15 8.84 6.59 14 13") ;;
-  *) fail "results \"$results\", not the start results 7.71 10.15 8.84 6.58|6.59 14 13" ;;
-esac
+[ "$results" = "7.71 10.15 8.84 6.59 14 13" ] ||
+  fail "results \"$results\", not the start results 7.71 10.15 8.84 6.59 14 13"
 
 # F1 with the focus on Calculate: the general help box, closed by Enter.
 click "${calculate[@]}"
