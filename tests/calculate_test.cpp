@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "memory_fields.h"
+#include "type_inputs.h"
 #include "worked_cases.h"
 
 namespace renvik::test {
@@ -69,12 +70,10 @@ Results ResultsOf(const MemoryFields& fields) {
           fields[F::txtF],    fields[F::txtNoRisers], fields[F::txtNoTreads]};
 }
 
+// What the user typed is not the computation's writing.
 void Type(MemoryFields& fields, const Inputs& in) {
-  fields.setIsResidential(in.residential);
-  fields.set(F::txtTotalRise, in.totalRise);
-  fields.set(F::txtTotalRun, in.totalRun);
-  fields.set(F::txtMaxRise, in.maxRise);
-  fields.set(F::txtTreadThick, in.treadThick);
+  renvik::test::TypeInputs(fields, in);
+  fields.clearWrites();
 }
 
 // Presses Calculate, answering every box with OK.
