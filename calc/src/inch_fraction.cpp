@@ -76,13 +76,11 @@ T ValueOf(const InchFraction& f) {
 }
 
 template <typename T>
-bool ReadWhole(std::string_view text, T& value) {
-  if (text.find('/') == std::string_view::npos) return false;
+T WholeFraction(std::string_view text) {
   InchFraction fraction;
   const std::size_t used = ScanInchFraction(text, fraction);
   if (used == 0 || used != text.size()) throw CalcError(CalcFailure::TypeMismatch);
-  value = ValueOf<T>(fraction);
-  return true;
+  return ValueOf<T>(fraction);
 }
 
 }  // namespace
@@ -114,20 +112,18 @@ std::size_t ScanInchFraction(std::string_view text, InchFraction& out) {
   return SkipSpaces(text, at);
 }
 
-bool ReadWholeFraction(std::string_view text, double& value) { return ReadWhole(text, value); }
+double WholeFractionAsDouble(std::string_view text) { return WholeFraction<double>(text); }
 
-bool ReadWholeFraction(std::string_view text, float& value) { return ReadWhole(text, value); }
+float WholeFractionAsSingle(std::string_view text) { return WholeFraction<float>(text); }
 
-bool ReadLeadingFraction(std::string_view text, double& value) {
-  if (text.find('/') == std::string_view::npos) return false;
+double LeadingFraction(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
   InchFraction fraction;
   if (ScanInchFraction(text.substr(at), fraction) == 0) {
     throw CalcError(CalcFailure::TypeMismatch);
   }
-  value = ValueOf<double>(fraction);
-  return true;
+  return ValueOf<double>(fraction);
 }
 
 }  // namespace renvik

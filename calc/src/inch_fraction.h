@@ -32,17 +32,20 @@ std::size_t ScanInchFraction(std::string_view text, InchFraction& out);
 // or single, halves to the even one: "1 2/3" is the double nearest 5/3,
 // never 1 + 2.0 / 3, and a single is never rounded by way of a double.
 
-// For the strict readers: false when `text` holds no "/". Otherwise the text
-// must be wholly a fraction, which goes into `value`; anything else is
-// TypeMismatch.
-bool ReadWholeFraction(std::string_view text, double& value);
-bool ReadWholeFraction(std::string_view text, float& value);
+// Whether a reader must take `text` as a fraction: no decimal number holds a
+// "/". Inline, as every read asks it.
+inline bool HoldsSlash(std::string_view text) { return text.find('/') != std::string_view::npos; }
 
-// For the lenient reader: false when `text` holds no "/". Otherwise, after
-// the spaces, tabs and line feeds that the lenient reading skips, the text
-// must start with a fraction, whose value goes into `value` whatever follows
-// it; a text that does not is TypeMismatch, never a wrong number.
-bool ReadLeadingFraction(std::string_view text, double& value);
+// For the strict readers: the text must be wholly a fraction; anything else
+// is TypeMismatch.
+double WholeFractionAsDouble(std::string_view text);
+float WholeFractionAsSingle(std::string_view text);
+
+// For the lenient reader: after the spaces, tabs and line feeds that the
+// lenient reading skips, the text must start with a fraction, whose value it
+// is whatever follows; a text that does not is TypeMismatch, never a wrong
+// number.
+double LeadingFraction(std::string_view text);
 
 }  // namespace renvik
 

@@ -346,30 +346,27 @@ double ReadLeadingNumber(std::string_view compact) {
 }  // namespace
 
 double StrictDouble(std::string_view text) {
-  double fraction = 0;
-  if (ReadWholeFraction(text, fraction)) return fraction;
   double value = 0;
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
   if (stop != nullptr && stop == end) return value;
+  if (HoldsSlash(text)) return WholeFractionAsDouble(text);
   return Convert<double>(ScanStrict(text));
 }
 
 float StrictSingle(std::string_view text) {
-  float fraction = 0;
-  if (ReadWholeFraction(text, fraction)) return fraction;
   float value = 0;
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
   if (stop != nullptr && stop == end) return value;
+  if (HoldsSlash(text)) return WholeFractionAsSingle(text);
   return Convert<float>(ScanStrict(text));
 }
 
 double LeadingValue(std::string_view text) {
   // A text with a "/" is a fraction or nothing, read as one: skipping the
   // blanks inside it would read "1 1/8" as 11.
-  double fraction = 0;
-  if (ReadLeadingFraction(text, fraction)) return fraction;
+  if (HoldsSlash(text)) return LeadingFraction(text);
   // Blanks inside the number are skipped, so "1 2" reads as 12: the
   // number is read from the characters a number could be made of, blanks
   // dropped. Most texts have no blank before the number ends and nothing
