@@ -364,9 +364,6 @@ float StrictSingle(std::string_view text) {
 }
 
 double LeadingValue(std::string_view text) {
-  // A text with a "/" is a fraction or nothing, read as one: skipping the
-  // blanks inside it would read "1 1/8" as 11.
-  if (HoldsSlash(text)) return LeadingFraction(text);
   // Blanks inside the number are skipped, so "1 2" reads as 12: the
   // number is read from the characters a number could be made of, blanks
   // dropped. Most texts have no blank before the number ends and nothing
@@ -374,9 +371,11 @@ double LeadingValue(std::string_view text) {
   const char* const end = text.data() + text.size();
   double value = 0;
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
-  if (stop != nullptr && (stop == end || (!IsLenientBlank(*stop) && !MayBelongToNumber(*stop)))) {
-    return value;
-  }
+  if (stop != nullptr && stop == end) return value;
+  // A text with a "/" is a fraction or nothing, read as one: skipping the
+  // blanks inside it would read "1 1/8" as 11.
+  if (HoldsSlash(text)) return LeadingFraction(text);
+  if (stop != nullptr && !IsLenientBlank(*stop) && !MayBelongToNumber(*stop)) return value;
   NumberSpan n;
   const std::size_t used = ScanNumber(text, n);
   if (used == text.size() || (!IsLenientBlank(text[used]) && !MayBelongToNumber(text[used]))) {
