@@ -268,12 +268,11 @@ class TextGenerator {
     std::uint64_t denominator = OneIn(2) ? std::uint64_t{1} << Below(7) : 1 + Below(999999999);
     std::uint64_t numerator = Below(denominator);
     std::uint64_t whole = OneIn(3) ? Below(1000) : Below(1000000000);
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0: {
-        // An odd multiple of a power of two small enough to be a half
-        // between two singles or two doubles.
-        // whole + numerator / 2^places has `bits` bits, one more than the
-        // target holds, and its last is set; a whole number has 9 digits.
+        // A half between two singles or two doubles: whole + numerator /
+        // 2^places has `bits` bits, one more than the target holds, and its
+        // last is set.
         const bool single = OneIn(2);
         const int bits = single ? 25 : 54;
         const int places = static_cast<int>(single ? 1 + Below(24) : 24 + Below(6));
@@ -286,6 +285,23 @@ class TextGenerator {
       case 1:
         numerator = Below(1000000000);  // no whole number: any numerator
         break;
+      case 2: {
+        // A hair above a half between two singles, 1 / (denominator *
+        // 2^places) above it, too little for a double to hold: rounded by
+        // way of a double, it would fall on the half and go to the even one.
+        const int places = static_cast<int>(1 + Below(23));
+        const std::uint64_t mask = (std::uint64_t{1} << places) - 1;
+        const std::uint64_t half = Below(std::uint64_t{1} << places) | 1;
+        std::uint64_t inverse = half;  // of `half`, modulo 2^64, by Newton's steps
+        for (int step = 0; step < 6; ++step) inverse *= 2 - half * inverse;
+        // half * denominator + 1 is a multiple of 2^places.
+        denominator = ((std::uint64_t{1} << 29) + Below(400000000)) & ~mask;
+        denominator += (0 - inverse) & mask;
+        numerator = (half * denominator + 1) >> places;
+        whole = std::uint64_t{1} << (24 - places);
+        whole += Below(whole);
+        break;
+      }
       default:
         break;
     }
