@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc.h"
+#include "type_inputs.h"
 #include "worked_cases.h"
 
 namespace {
@@ -54,12 +55,9 @@ std::vector<Case> Cases() {
   return cases;
 }
 
+// The inputs typed into a fresh window's fields.
 void TypeInputs(BenchFields& fields, const WorkedCase& c) {
-  fields.setIsResidential(c.residential);
-  fields.setText(FieldId::txtTotalRise, c.totalRise);
-  fields.setText(FieldId::txtTotalRun, c.totalRun);
-  fields.setText(FieldId::txtMaxRise, c.maxRise);
-  fields.setText(FieldId::txtTreadThick, c.treadThick);
+  renvik::test::TypeInputs(fields, c);
   renvik::ClearResults(fields);
 }
 

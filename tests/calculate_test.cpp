@@ -3,10 +3,12 @@
 // of writes, and sequences of presses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
 #include "memory_fields.h"
+#include "type_inputs.h"
 #include "worked_cases.h"
 
 namespace renvik::test {
@@ -68,12 +70,10 @@ Results ResultsOf(const MemoryFields& fields) {
           fields[F::txtF],    fields[F::txtNoRisers], fields[F::txtNoTreads]};
 }
 
+// What the user typed is not the computation's writing.
 void Type(MemoryFields& fields, const Inputs& in) {
-  fields.setIsResidential(in.residential);
-  fields.set(F::txtTotalRise, in.totalRise);
-  fields.set(F::txtTotalRun, in.totalRun);
-  fields.set(F::txtMaxRise, in.maxRise);
-  fields.set(F::txtTreadThick, in.treadThick);
+  renvik::test::TypeInputs(fields, in);
+  fields.clearWrites();
 }
 
 // Presses Calculate, answering every box with OK.
@@ -162,9 +162,15 @@ TEST(CalculateTest, FlightsThatPassEveryCheck) {
        "132",
        "8"},
       {"Tread Thick. is read leniently",
+       {R, "108", "132", "8", "1.125in"},
+       {},
+       {"7.71", "10.15", "8.84", "6.59", "14", "13"},
+       "132",
+       "8"},
+      {"a fraction in Tread Thick. is its value, as \"1.125\" is",
        {R, "108", "132", "8", "1 1/8"},
        {},
-       {"7.71", "10.15", "18.71", "-3.29", "14", "13"},
+       {"7.71", "10.15", "8.84", "6.59", "14", "13"},
        "132",
        "8"},
       {"a run equal to the minimum passes",
@@ -300,6 +306,76 @@ TEST(CalculateTest, NegativeTotalRiseIsAnInvalidEntry) {
        "100"},
       {"Commercial -108", {C, "-108", "165", "7", "1"}, {kInvalid}, kCleared, "165", "7"},
       {"-1e-300", {R, "-1e-300", "132", "8", "1.125"}, {kInvalid}, kCleared, "132", "8"},
+  });
+}
+
+// A fraction of an inch in any box calculates as its decimal does, on every
+// road: the same boxes, results and proposals.
+TEST(CalculateTest, AFractionCalculatesAsItsDecimal) {
+  const struct {
+    Inputs fraction;
+    Inputs decimal;
+  } cases[] = {
+      {{R, "108 1/2", "132", "8", "1.125"}, {R, "108.5", "132", "8", "1.125"}},
+      {{R, "108-1/2", "132", "8", "1.125"}, {R, "108.5", "132", "8", "1.125"}},
+      {{R, "217/2", "132", "8", "1.125"}, {R, "108.5", "132", "8", "1.125"}},
+      {{R, "108", "132 1/4", "8", "1.125"}, {R, "108", "132.25", "8", "1.125"}},
+      {{R, "108", "100 1/2", "8", "1.125"}, {R, "108", "100.5", "8", "1.125"}},
+      {{R, "108", "150 3/4", "8", "1.125"}, {R, "108", "150.75", "8", "1.125"}},
+      {{R, "108", "132", "7 1/2", "1.125"}, {R, "108", "132", "7.5", "1.125"}},
+      {{R, "108", "132", "3 3/4", "1.125"}, {R, "108", "132", "3.75", "1.125"}},
+      {{C, "108", "165", "6 7/8", "1"}, {C, "108", "165", "6.875", "1"}},
+      {{R, "108", "132", "8", "3/4"}, {R, "108", "132", "8", "0.75"}},
+      {{R, "108", "132", "8", "1-1/8"}, {R, "108", "132", "8", "1.125"}},
+      {{R, "108", "132", "8", "1 1/8 in"}, {R, "108", "132", "8", "1.125in"}},
+      {{R, "108 15/16", "132 1/16", "7 15/16", "1 1/16"},
+       {R, "108.9375", "132.0625", "7.9375", "1.0625"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fraction.totalRise + " | " + c.fraction.totalRun + " | " + c.fraction.maxRise +
+                 " | " + c.fraction.treadThick);
+    MemoryFields withFraction;
+    MemoryFields withDecimal;
+    Type(withFraction, c.fraction);
+    Type(withDecimal, c.decimal);
+    const std::vector<Box> boxes = Press(withDecimal);
+    EXPECT_EQ(Press(withFraction), boxes);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kInvalid), 0);  // a road with a calculation
+    EXPECT_EQ(ResultsOf(withFraction), ResultsOf(withDecimal));
+    EXPECT_EQ(withFraction[F::txtTotalRun] == c.fraction.totalRun,
+              withDecimal[F::txtTotalRun] == c.decimal.totalRun);
+    EXPECT_EQ(withFraction[F::txtMaxRise] == c.fraction.maxRise,
+              withDecimal[F::txtMaxRise] == c.decimal.maxRise);
+  }
+}
+
+// What only looks like a fraction is an invalid entry in every box, the
+// lenient Tread Thick. included.
+TEST(CalculateTest, ANearMissFractionIsAnInvalidEntry) {
+  for (const char* text : {"1 9/8", "1 1/0", "1 1 / 8", "108 1/", "- 1/8", "1234567890/2"}) {
+    for (F id : {F::txtTotalRise, F::txtTotalRun, F::txtMaxRise, F::txtTreadThick}) {
+      SCOPED_TRACE(std::string(FieldName(id)) + " '" + text + "'");
+      Inputs in{R, "108", "132", "8", "1.125"};
+      if (id == F::txtTotalRise) in.totalRise = text;
+      if (id == F::txtTotalRun) in.totalRun = text;
+      if (id == F::txtMaxRise) in.maxRise = text;
+      if (id == F::txtTreadThick) in.treadThick = text;
+      RunCases({{"near miss", in, {kInvalid}, kCleared, in.totalRun, in.maxRise}});
+    }
+  }
+  RunCases({
+      {"a negative fraction of Total Rise",
+       {R, "-108 1/2", "132", "8", "1.125"},
+       {kInvalid},
+       kCleared,
+       "132",
+       "8"},
+      {"a fraction and more in a strict box",
+       {R, "108", "132 1/2 in", "8", "1.125"},
+       {kInvalid},
+       kCleared,
+       "132 1/2 in",
+       "8"},
   });
 }
 

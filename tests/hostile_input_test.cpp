@@ -79,12 +79,24 @@ std::vector<std::string> HostileTexts() {
       "-262000",
       "%s%s%n",
       "'; DROP TABLE stairs; --",
+      "1 1/8",
+      "1 9/8",
+      "1/0",
+      "/",
+      "-108 1/2",
+      "999999999 999999998/999999999",
+      "1/999999999",
+      "262177 1/2",
+      "3 63/64",
+      "1 1/8/2",
   };
   texts.push_back(std::string(2 << 20, '9'));  // megabytes of digits
   texts.push_back("0." + std::string(2 << 20, '0') + "1");
   texts.push_back("108" + std::string(1 << 20, ' '));
   texts.push_back(std::string(1 << 20, '0') + "108");
   texts.push_back("4." + std::string(1 << 20, '0'));  // Max Rise 4, a megabyte long
+  texts.push_back("108 1/2" + std::string(1 << 20, ' '));
+  texts.push_back(std::string(1 << 20, '/'));
   return texts;
 }
 
@@ -129,7 +141,7 @@ TEST(HostileInputTest, ChoosingATypeOverAnyText) {
 // failure repeats.
 TEST(HostileInputTest, RandomNumberLikeTexts) {
   std::mt19937 random(20261222);
-  const std::string alphabet = "0123456789012345678901234567890123456789.-+eE \t\n";
+  const std::string alphabet = "0123456789012345678901234567890123456789.-+eE \t\n//";
   auto randomText = [&] {
     std::string text;
     const std::size_t length = random() % 12;

@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
 # Makes the comma-decimal locale the locale test runs under, in the build tree
-# (nothing is installed on the machine for it), then runs the test. Without
-# the locale sources the test is skipped, naming their package.
+# (nothing is installed on the machine for it), then runs the test. CMake
+# has found localedef and the locale sources (package locales) first.
 #   make_comma_locale.sh <locale folder> <test program>
 set -euo pipefail
 folder=$1
 shift
 if [ ! -f "$folder/de_DE.UTF-8/LC_NUMERIC" ]; then
-  if [ ! -f /usr/share/i18n/locales/de_DE ] || ! command -v localedef >/dev/null; then
-    echo "SKIPPED: this test needs the Debian package locales; install it to run it."
-    exit 77
-  fi
   mkdir -p "$folder"
   # localedef warns about things that do not matter here and may exit 1 on
   # them; the locale is usable when its files are there.

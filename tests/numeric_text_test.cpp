@@ -97,7 +97,7 @@ TEST(StrictDoubleTest, RejectsWhatIsNotANumber) {
       {"1e", CalcFailure::TypeMismatch},
       {"1e+", CalcFailure::TypeMismatch},
       {"e5", CalcFailure::TypeMismatch},
-      {"1 1/8", CalcFailure::TypeMismatch},
+      {"1 1 / 8", CalcFailure::TypeMismatch},
       {"1,5", CalcFailure::TypeMismatch},
       {"1,000", CalcFailure::TypeMismatch},
       {"$5", CalcFailure::TypeMismatch},
@@ -156,7 +156,7 @@ TEST(LeadingValueTest, ReadsTheNumberAtTheStart) {
       {"   ", 0},
       {"abc", 0},
       {"7.71in", 7.71},
-      {"1 1/8", 11},
+      {"1 1/8", 1.125},  // a fraction, not the digits around its blank
       {"\t 1\n2 . 5", 12.5},
       {"- 5", -5},
       {"+3", 3},

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${RENVIK_BUILD_DIR:-$root/build}
+build=$root/build
 out=${1:-$build/screenshots-desktop}
 points=${RENVIK_SHOT_POINTS:-14}
 
@@ -17,8 +17,7 @@ install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagema
   x11-utils qt6ct
 # shellcheck source=screenshot_session.sh
 source "$root/tools/screenshot_session.sh"
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target renvik
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target renvik)
 mkdir -p "$out/config/qt6ct" "$out/runtime"
 chmod 700 "$out/runtime"
 cat >"$out/config/qt6ct/qt6ct.conf" <<CONF
@@ -32,8 +31,7 @@ fixed="DejaVu Sans Mono,$points,-1,5,50,0,0,0,0,0"
 CONF
 
 pids=()
-cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
-trap cleanup EXIT
+trap stop_session EXIT
 
 # 1280 pixels wide: where Qt alone caps a message box at 800.
 start_xvfb 1280x1024 "$out"

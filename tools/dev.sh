@@ -8,7 +8,8 @@
 #                              its installer and zip (tools/windows.sh)
 #   bash tools/dev.sh web    the browser build and its tests (tools/web.sh);
 #                            "web serve" serves it on http://127.0.0.1:8000/
-# With CI set (and not "false"), warnings are errors and no test may skip.
+# With CI set (and not "false"), warnings are errors and no test may skip
+# (preset ci; but for the labels a CI machine may lack, cmake/tool_tests.cmake).
 set -euo pipefail
 
 mode=${1:-run}
@@ -42,10 +43,10 @@ fi
 
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+# The ci preset makes warnings errors and fails a test whose tools are
+# missing; dev lets such a test skip, naming the package to install.
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then
   cmake --workflow --preset ci
-  bash "$root/tools/no_skips.sh" --fail "$root/build-ci"
 else
   cmake --workflow --preset dev
-  bash "$root/tools/no_skips.sh" "$root/build-dev"
 fi

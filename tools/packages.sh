@@ -15,8 +15,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 # What the tests add to that.
 #  - libgtest-dev: the tests; libbenchmark-dev: the benchmarks, built with them.
 #  - locales: the locale sources, so the tests can make a comma-decimal locale.
-#  - xvfb, xauth (for xvfb-run), xdotool, libxcb1-dev: the program on an X
-#    display of its own.
+#  - xvfb, xdotool, libxcb1-dev: the program on an X display of its own.
 #  - desktop-file-utils, appstream: validate the installed desktop files.
 #  - dpkg-dev, file: the .deb package and its shared-library dependencies.
 #  - clang, libclang-rt-dev: the sanitizer build and the fuzz target;
@@ -34,7 +33,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    has it (testing may not).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
-  xvfb xauth xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
+  xvfb xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3)
 
@@ -51,10 +50,10 @@ renvik_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 # (Debian testing may not, as Wine leaves it at times):
 #  - wine, wine64: the tests; fonts-wine: Wine's own Tahoma, the message
 #    font of Wine's desktop (a Recommends that --no-install-recommends skips);
-#    xvfb, xauth, xdotool, xclip, imagemagick: the
+#    xvfb, xdotool, xclip, imagemagick: the
 #    smoke test and the screenshots on an X display of their own.
 # shellcheck disable=SC2034
-renvik_wine_packages=(wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick)
+renvik_wine_packages=(wine wine64 fonts-wine xvfb xdotool xclip imagemagick)
 
 # True when this machine's apt sources offer the package.
 apt_has() {

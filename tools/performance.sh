@@ -8,7 +8,8 @@
 #    hyperfine (whole processes), each A-B-A-B, on an X display of its own;
 #  - callgrind's instruction counts of the pieces of the start.
 #   bash tools/performance.sh
-# RENVIK_PERF_BUILD_DIR  the build folder (default build-perf)
+# The builds are the presets perf (in build-perf/) and, for the baseline,
+# perf-calc; CMAKE_BUILD_PARALLEL_LEVEL sets their jobs.
 # RENVIK_START_RUNS      counted starts of each program (default 15)
 # RENVIK_CALC_ROUNDS     rounds of the computation's benchmark (default 3)
 # RENVIK_PERF_BASELINE   a git revision whose computation is timed and
@@ -16,12 +17,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${RENVIK_PERF_BUILD_DIR:-$root/build-perf}
+build=$root/build-perf
 runs=${RENVIK_START_RUNS:-15}
 calc_rounds=${RENVIK_CALC_ROUNDS:-3}
 baseline=${RENVIK_PERF_BASELINE:-}
 warm_up=2
-export RENVIK_PERF_BASELINE=$baseline RENVIK_PERF_BUILD_TYPE=RelWithDebInfo
+export RENVIK_PERF_BASELINE=$baseline
 
 # shellcheck source=packages.sh
 source "$root/tools/packages.sh"
@@ -32,17 +33,14 @@ if [ -n "$(apt-cache policy hyperfine 2>/dev/null | sed -n 's/^ *Candidate: *//p
   install_missing hyperfine
 fi
 
-# RelWithDebInfo: the build people run, and its debug information lets
-# callgrind name the pieces of the start.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=$RENVIK_PERF_BUILD_TYPE -DRENVIK_BUILD_BENCH=ON \
-  -DRENVIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel 8 \
-  --target renvik_calc_bench renvik_start renvik_bare_start renvik_label_start renvik_start_runner
+(cd "$root" && cmake --preset perf >/dev/null && cmake --build --preset perf)
 
+# shellcheck source=../tests/x_session.sh
+source "$root/tests/x_session.sh"
 work=$(mktemp -d)
-xvfb=""
+pids=()
 cleanup() {
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,10 +51,11 @@ if [ -n "$baseline" ]; then
   rm -rf "$build/baseline"
   mkdir -p "$build/baseline/src"
   git -C "$root" archive "$baseline" | tar -x -C "$build/baseline/src"
-  cmake -S "$build/baseline/src" -B "$build/baseline/build" -DCMAKE_BUILD_TYPE=$RENVIK_PERF_BUILD_TYPE \
-    -DRENVIK_BUILD_WINDOW=OFF -DRENVIK_BUILD_TESTS=OFF -DRENVIK_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build/baseline/build" --parallel 8 --target renvik_calc_bench >/dev/null
-  benches=(baseline="$build/baseline/build/bench/renvik_calc_bench" "${benches[@]}")
+  # Built as this revision's presets say, whatever that revision's said.
+  cp "$root/CMakePresets.json" "$build/baseline/src/"
+  (cd "$build/baseline/src" && cmake --preset perf-calc >/dev/null &&
+    cmake --build --preset perf-calc >/dev/null)
+  benches=(baseline="$build/baseline/src/build-perf-calc/bench/renvik_calc_bench" "${benches[@]}")
 fi
 
 echo "Timing the computation, $calc_rounds rounds ..."
@@ -103,19 +102,8 @@ echo "Counting the instructions of a press ..."
   echo "}"
 } >"$work/calc-instructions.json"
 
-# An X display of its own; -displayfd picks a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || {
-  echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
-  exit 1
-}
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY QT_QPA_PLATFORM=xcb
+start_xvfb 1280x1024 "$work"
+export QT_QPA_PLATFORM=xcb
 
 echo "Starting each program $runs times ..."
 "$build/bench/renvik_start_runner" "$runs" "$warm_up" bare="$build/bench/renvik_bare_start" \

@@ -4,7 +4,8 @@
 # fuzz target's minute included (workflow preset asan, in build-asan/).
 #   bash tools/sanitize.sh
 # RENVIK_FUZZ_SECONDS  how long the fuzz target runs (default 60)
-# With CI set (and not "false"), no test may skip.
+# No test may skip there (the asan preset requires every tool), but for the
+# labels a CI machine may lack (cmake/tool_tests.cmake).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +16,3 @@ install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake --workflow --preset asan
-if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then
-  bash "$root/tools/no_skips.sh" --fail "$root/build-asan"
-fi

@@ -4,29 +4,12 @@
 # cases of tests/cases shot one after another. The caller sets root, keeps
 # the processes to end in the array pids, and for shoot_cases defines
 # click_at X Y, select_at X Y (a click that must land, and may land twice),
-# replace_text X Y TEXT and box TITLE FILE (shoot and the waits are here).
+# replace_text X Y TEXT and box TITLE FILE (the display, the waits and the
+# shots come from tests/x_session.sh).
 # shellcheck shell=bash disable=SC2034,SC2154 # the callers use the centres, and set root and out
 
-# Starts Xvfb at the size given (WxH) and exports its DISPLAY; its number
-# goes through the folder given.
-start_xvfb() {  # size folder
-  rm -f "$2/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -br -nolisten tcp 3>"$2/display" 2>"$2/xvfb.log" &
-  pids+=($!)
-  # A loaded machine may take seconds to start the server.
-  for _ in $(seq 600); do
-    [ -s "$2/display" ] && break
-    sleep 0.05
-  done
-  if [ ! -s "$2/display" ]; then
-    cat "$2/xvfb.log" >&2
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
-  DISPLAY=":$(head -n1 "$2/display")"
-  export DISPLAY
-  rm -f "$2/display" "$2/xvfb.log"
-}
+# shellcheck source=../tests/x_session.sh
+source "$root/tests/x_session.sh"
 
 # Starts IceWM, which honours the window's "close box only" hints, with its
 # configuration in the folder given, and returns once it manages the screen:
@@ -52,26 +35,6 @@ PREFERENCES
   sleep 0.5
 }
 
-# The screen, trimmed to what is on it, into the caller's folder out.
-shoot() {  # file
-  sleep 0.5  # let the window manager and the program finish painting
-  import -window root "$out/raw.png"
-  convert "$out/raw.png" -trim +repage "$out/$1"
-  rm -f "$out/raw.png"
-  echo "  $out/$1"
-}
-wait_for_window() {  # title -> window id
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
-}
-wait_until_gone() {  # title
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "the box \"$1\" did not close" >&2
-  return 1
-}
-
 # Centres of the controls used, in logical pixels of the client area (from
 # the twips layout).
 calculate_button=(487 315)
@@ -83,10 +46,15 @@ commercial_button=(444 243)
 residential_button=(443 260)
 
 # Reads the worked cases into the array cases, one line each
-# (tests/cases/print_cases.cpp says how a line reads).
-load_cases() {  # scratch folder
-  c++ -std=c++17 -I"$root/tests/cases" "$root/tests/cases/print_cases.cpp" -o "$1/print_cases"
-  mapfile -t cases < <("$1/print_cases")
+# (tests/cases/print_cases.cpp says how a line reads), from the printing
+# program of a configured build of this machine's.
+load_cases() {  # build folder
+  cmake --build "$1" --target renvik_print_cases >/dev/null
+  mapfile -t cases < <("$1/tests/cases/renvik_print_cases")
+  [ ${#cases[@]} -gt 0 ] || {
+    echo "no worked cases from $1/tests/cases/renvik_print_cases" >&2
+    return 1
+  }
 }
 
 # Types each case, presses Calculate, and shoots each box it shows (the

@@ -20,11 +20,10 @@ install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}" imagema
 # shellcheck source=screenshot_session.sh
 source "$root/tools/screenshot_session.sh"
 mkdir -p "$out"
-load_cases "$out"
+load_cases "$build"
 
 pids=()
-cleanup() { [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true; }
-trap cleanup EXIT
+trap stop_session EXIT
 
 # Clicks at a point of the window given in logical pixels of its client area.
 click_at() {  # x y
@@ -72,11 +71,9 @@ for scale in 1.0 1.25 2.0; do
 
   shoot_cases "-$tag"
 
-  kill "$app" "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  pids=()
+  stop_session
 done
-rm -rf "$out/icewm" "$out/print_cases"
+rm -rf "$out/icewm"
 
 mkdir -p "$root/docs"
 # Only a changed picture: the same pixels with a new time stamp are no change.

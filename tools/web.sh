@@ -10,8 +10,8 @@
 # machine it runs directly; on any other release it runs in a Debian 13 root
 # made once with mmdebstrap (as tools/releases.sh makes its roots) and kept,
 # with its packages, in ~/.cache/renvik/web-root; that needs root for the
-# chroot and mounts, through sudo when not root. With CI set (and not
-# "false"), warnings are errors and no test may skip.
+# chroot and mounts, through sudo when not root. Warnings are errors and no
+# test may skip (the web preset).
 # RENVIK_CACHE_DIR  the cache (default ~/.cache/renvik)
 # RENVIK_ROOTS      the pristine roots (default ~/.cache/renvik/roots)
 # RENVIK_MIRROR     the Debian mirror (default http://deb.debian.org/debian)
@@ -57,9 +57,6 @@ step_done() {  # what
   step_started=$now
 }
 
-ci=no
-if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then ci=yes; fi
-
 # On Debian 13: everything here.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ "$codename" = trixie ] && [ "$mode" != build ]; then
@@ -78,22 +75,16 @@ if [ "$codename" = trixie ]; then
   step_done "Qt for WebAssembly"
   EMSDK=$(bash "$root/tools/qt-wasm.sh" --print-emsdk)
   export EMSDK RENVIK_QT_WASM_PREFIX=$prefix
-  werror=OFF
-  [ $ci = no ] || werror=ON
   cd "$root"
   mkdir -p "$build"
-  cmake --preset web -DRENVIK_WERROR="$werror" -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
+  # Warnings are errors and every test's tools are required (the preset).
+  cmake --preset web -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     exit 1
   }
   cmake --build --preset web
   step_done "Renvik for the browser"
   ctest --preset web
-  if [ $ci = yes ]; then
-    bash "$root/tools/no_skips.sh" --fail "$build"
-  else
-    bash "$root/tools/no_skips.sh" "$build"
-  fi
   step_done "the web tests"
   du -b "$build/site"/* | sort -k2 | sed 's/^/  /'
   echo "The site is in $build/site; bash tools/dev.sh web serve shows it."

@@ -36,7 +36,7 @@ work=$(mktemp -d)
 pids=()
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
-  [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true
+  stop_session
   wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -45,27 +45,17 @@ mkdir -p "$out" "$work/program"
 (cd "$work/program" && cmake -E tar xf "$zip")
 exe=$(find "$work/program" -name renvik.exe | head -n1)
 
-# Under Wine, longer than the shared wait, and keeping the screen when nothing came.
-wait_for_window() {  # title -> window id
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1 || {
-    import -window root "$out/failure.png"
-    echo "no window \"$1\" appeared; the screen is in $out/failure.png" >&2
-    return 1
-  }
-}
-# Wine paints later than Qt on X: a longer pause than the shared shoot's.
-shoot() {  # file: the screen, trimmed to what is on it
-  sleep 0.7
-  import -window root "$work/raw.png"
-  convert "$work/raw.png" -trim +repage "$out/$1"
-  echo "  $out/$1"
-}
+# Wine shows windows and paints later than Qt on X.
+window_wait=30
+shot_pause=0.7
 click_at() {  # x y, in pixels of the window's client area
   # Not --sync: under Wine it can wait forever for a move that has happened.
   xdotool mousemove $((WX + $1)) $((WY + $2)) sleep 0.2 click 1
   sleep 0.3
 }
-load_cases "$work"
+# The cases are printed by a build for this machine.
+(cd "$root" && cmake --preset release >/dev/null)
+load_cases "$root/build"
 select_at() {  # x y; the second click lands once Wine has the focus back
   xdotool windowfocus "$window" 2>/dev/null || true
   click_at "$1" "$2"

@@ -35,7 +35,9 @@ class CalcError : public std::exception {
 // one ".", an optional exponent ("E"/"e", optional sign, digits), blanks; at
 // least one mantissa digit. Anything else is TypeMismatch; a magnitude beyond
 // the target's range is Overflow. A magnitude too small for the target reads
-// as zero (or the nearest subnormal), as IEEE rounding gives.
+// as zero (or the nearest subnormal), as IEEE rounding gives. A text that
+// holds a "/" must be wholly a fraction of an inch ("1 1/8", "7/16"), read
+// as its exact value rounded once (inch_fraction.h).
 double StrictDouble(std::string_view text);
 // The exact decimal value rounded once, straight to the nearest single.
 float StrictSingle(std::string_view text);
@@ -43,6 +45,8 @@ float StrictSingle(std::string_view text);
 // Lenient reading: spaces, tabs and line feeds are skipped wherever they
 // stand; the longest number at the start is read; no digit reads as 0.
 // A number beyond the double range is Overflow, as in the strict forms.
+// A text that holds a "/" is read as the fraction at its start, and is
+// TypeMismatch when none starts it: never the digits around the "/".
 double LeadingValue(std::string_view text);
 
 // The greatest whole number not above x, in x's own type.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "inch_fraction.h"
+
 namespace renvik {
 
 const char* CalcError::what() const noexcept {
@@ -348,6 +350,7 @@ double StrictDouble(std::string_view text) {
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
   if (stop != nullptr && stop == end) return value;
+  if (HoldsSlash(text)) return WholeFractionAsDouble(text);
   return Convert<double>(ScanStrict(text));
 }
 
@@ -356,20 +359,23 @@ float StrictSingle(std::string_view text) {
   const char* const end = text.data() + text.size();
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
   if (stop != nullptr && stop == end) return value;
+  if (HoldsSlash(text)) return WholeFractionAsSingle(text);
   return Convert<float>(ScanStrict(text));
 }
 
 double LeadingValue(std::string_view text) {
-  // Blanks inside the number are skipped, so "1 1/8" reads as 11: the
+  // Blanks inside the number are skipped, so "1 2" reads as 12: the
   // number is read from the characters a number could be made of, blanks
   // dropped. Most texts have no blank before the number ends and nothing
   // number-like after it: those are read where they stand.
   const char* const end = text.data() + text.size();
   double value = 0;
   const char* const stop = ReadPlainDecimal(text.data(), end, value);
-  if (stop != nullptr && (stop == end || (!IsLenientBlank(*stop) && !MayBelongToNumber(*stop)))) {
-    return value;
-  }
+  if (stop != nullptr && stop == end) return value;
+  // A text with a "/" is a fraction or nothing, read as one: skipping the
+  // blanks inside it would read "1 1/8" as 11.
+  if (HoldsSlash(text)) return LeadingFraction(text);
+  if (stop != nullptr && !IsLenientBlank(*stop) && !MayBelongToNumber(*stop)) return value;
   NumberSpan n;
   const std::size_t used = ScanNumber(text, n);
   if (used == text.size() || (!IsLenientBlank(text[used]) && !MayBelongToNumber(text[used]))) {

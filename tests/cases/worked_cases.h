@@ -70,6 +70,9 @@ inline const std::vector<WorkedCase> kWorkedCases = {
      {kInvalidBox}, kNoResults, "132", "8"},
     {"DesignThenInvalidEntry", true, "108", "150", "8", "1e999",
      {DesignBox(true, "130"), kInvalidBox}, kNoResults, "130", "8"},
+    // Fractions of an inch as builders write them, in every box.
+    {"Fractions", true, "108 15/16", "132 1/2", "7 3/4", "1 1/8", {},
+     {"7.26", "9.46", "8.39", "6.14", "15", "14"}, "132 1/2", "7 3/4"},
     // Total Rise 262000 with Max Rise 4: the riser loop runs to 65500 risers,
     // beyond 32767, the longest any input makes it run.
     {"WorstLoop", true, "262000", "132", "4", "1.125",

@@ -262,6 +262,80 @@ class TextGenerator {
     return Pick(kHuge);
   }
 
+  // A fraction of an inch: the forms builders write, halves between two
+  // doubles or singles, the largest parts, and the near-misses around them.
+  std::string Fraction() {
+    std::uint64_t denominator = OneIn(2) ? std::uint64_t{1} << Below(7) : 1 + Below(999999999);
+    std::uint64_t numerator = Below(denominator);
+    std::uint64_t whole = OneIn(3) ? Below(1000) : Below(1000000000);
+    switch (Below(7)) {
+      case 0: {
+        // A half between two singles or two doubles: whole + numerator /
+        // 2^places has `bits` bits, one more than the target holds, and its
+        // last is set.
+        const bool single = OneIn(2);
+        const int bits = single ? 25 : 54;
+        const int places = static_cast<int>(single ? 1 + Below(24) : 24 + Below(6));
+        denominator = std::uint64_t{1} << places;
+        numerator = Below(denominator) | 1;
+        whole = std::uint64_t{1} << (bits - 1 - places);
+        whole += Below(whole);
+        break;
+      }
+      case 1:
+        numerator = Below(1000000000);  // no whole number: any numerator
+        break;
+      case 2: {
+        // A hair above a half between two singles, 1 / (denominator *
+        // 2^places) above it, too little for a double to hold: rounded by
+        // way of a double, it would fall on the half and go to the even one.
+        const int places = static_cast<int>(1 + Below(23));
+        const std::uint64_t mask = (std::uint64_t{1} << places) - 1;
+        const std::uint64_t half = Below(std::uint64_t{1} << places) | 1;
+        std::uint64_t inverse = half;  // of `half`, modulo 2^64, by Newton's steps
+        for (int step = 0; step < 6; ++step) inverse *= 2 - half * inverse;
+        // half * denominator + 1 is a multiple of 2^places.
+        denominator = ((std::uint64_t{1} << 29) + Below(400000000)) & ~mask;
+        denominator += (0 - inverse) & mask;
+        numerator = (half * denominator + 1) >> places;
+        whole = std::uint64_t{1} << (24 - places);
+        whole += Below(whole);
+        break;
+      }
+      default:
+        break;
+    }
+    std::string text;
+    const bool hasWhole = OneIn(4) || numerator < denominator;
+    if (hasWhole && whole < 1000000000 && !OneIn(4)) {
+      text = Decimal(whole) + (OneIn(4) ? "-" : OneIn(5) ? "  " : " ");
+    }
+    text += Decimal(numerator) + "/" + Decimal(denominator);
+    if (OneIn(3)) return text;
+    static const char* const kSigns[] = {"-", "+", " ", "- ", "--"};
+    static const char* const kTails[] = {" ",  "  ", "/2", " in", "\"", "x",
+                                         "\t", "\n", "0",  ".5",  "/",  " 1/2"};
+    switch (Below(8)) {
+      case 0:
+        return Pick(kSigns) + text;
+      case 1:
+        return text + Pick(kTails);
+      case 2: {
+        // A blank, a slash or a digit where it does not belong.
+        static const char* const kInserts[] = {" ", "/", "0", "-", "\t", "."};
+        text.insert(Below(text.size() + 1), Pick(kInserts));
+        return text;
+      }
+      case 3:
+        text.erase(Below(text.size()), 1);
+        return text;
+      case 4:
+        return Decimal(Below(10)) + " " + Decimal(1 + Below(16)) + "/" + Decimal(Below(17));
+      default:
+        return text;
+    }
+  }
+
   // Blanks and signs around or inside a text.
   std::string Dressed(std::string text) {
     static const char* const kBlanks[] = {" ", "  ", "\t", "\n", " \t "};
@@ -285,9 +359,12 @@ class TextGenerator {
   // Any text at all, drawn from every shape.
   std::string AnyText() {
     std::string text;
-    switch (Below(13)) {
+    switch (Below(14)) {
       case 0:
         return "";
+      case 13:
+        text = Fraction();
+        break;
       case 12:
         text = ScaledDigits();
         break;
@@ -364,9 +441,10 @@ class TextGenerator {
   }
 
   std::string TreadThick() {
-    static const char* const kTreads[] = {"1.125", "1",     "",      "abc",   "1 1/8",   "1.125in",
-                                          "0.75",  "-1",    "1e999", "1.5",   "0",       "\t1.125",
-                                          "2",     "0.005", "1.0",   "1.135", "99999999"};
+    static const char* const kTreads[] = {
+        "1.125",    "1",   "",      "abc",     "1 1/8", "1.125in", "0.75", "-1",
+        "1e999",    "1.5", "0",     "\t1.125", "2",     "0.005",   "1.0",  "1.135",
+        "99999999", "3/4", "1 9/8", "1-1/8",   "1/0",   "1 1/8 in"};
     return OneIn(3) ? AnyText() : Pick(kTreads);
   }
 

@@ -1,11 +1,17 @@
 // The numeric text rules as they stood before the conversions were rewritten
 // for speed, kept word for word so that the differential test can hold the
 // new code to exactly the same texts and failures. Do not improve this copy.
+// Inch fractions came later, and are read here another way than in the
+// library: the form by a regular expression, the value by writing the exact
+// quotient in decimal and letting from_chars round it.
 #include "reference_numeric_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <regex>
+#include <string>
 #include <system_error>
 
 namespace renvik::reference {
@@ -122,6 +128,67 @@ bool MayBelongToNumber(char c) {
   return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+// sign, [whole (spaces | "-")] numerator "/" denominator, each 1 to 9 digits
+// and never part of a longer run, between spaces.
+const std::regex& FractionForm() {
+  static const std::regex form(
+      R"(^ *([+-]?)(?:([0-9]{1,9})(?: +|-))?([0-9]{1,9})/([0-9]{1,9})(?![0-9]) *)");
+  return form;
+}
+
+// The value of a matched fraction, or TypeMismatch for a zero denominator or
+// a whole number before a numerator that is not below its denominator.
+template <typename T>
+T FractionValue(const std::smatch& match) {
+  const auto number = [&match](int part) -> std::uint64_t {
+    return match[part].matched ? std::stoull(match[part].str()) : 0;
+  };
+  const std::uint64_t whole = number(2);
+  const std::uint64_t numerator = number(3);
+  const std::uint64_t denominator = number(4);
+  if (denominator == 0 || (match[2].matched && numerator >= denominator)) {
+    Fail(CalcFailure::TypeMismatch);
+  }
+  // The quotient in decimal, 150 places, then a 1 when it goes on: every
+  // half between two doubles above 2^-31 ends within 90 places, so these
+  // digits round as the exact value does.
+  const std::uint64_t exact = whole * denominator + numerator;
+  std::string digits = std::to_string(exact / denominator) + ".";
+  std::uint64_t remainder = exact % denominator;
+  for (int place = 0; place < 150; ++place) {
+    remainder *= 10;
+    digits += static_cast<char>('0' + remainder / denominator);
+    remainder %= denominator;
+  }
+  if (remainder != 0) digits += '1';
+  T value{};
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return match[1].str() == "-" ? -value : value;
+}
+
+// A text with a "/" must be wholly a fraction.
+template <typename T>
+bool StrictFraction(std::string_view text, T& value) {
+  if (text.find('/') == std::string_view::npos) return false;
+  const std::string whole(text);
+  std::smatch match;
+  if (!std::regex_match(whole, match, FractionForm())) Fail(CalcFailure::TypeMismatch);
+  value = FractionValue<T>(match);
+  return true;
+}
+
+// A text with a "/" must start with a fraction, after the skipped blanks.
+bool LeadingFraction(std::string_view text, double& value) {
+  if (text.find('/') == std::string_view::npos) return false;
+  const std::string rest(text.substr(std::min(text.find_first_not_of(" \t\n"), text.size())));
+  std::smatch match;
+  if (!std::regex_search(rest, match, FractionForm(), std::regex_constants::match_continuous)) {
+    Fail(CalcFailure::TypeMismatch);
+  }
+  value = FractionValue<double>(match);
+  return true;
+}
+
 // `precision` significant digits; plain notation from 1E-05 up to below
 // 10^precision, mantissa and exponent ("1.5E+20", "1E-06") outside that.
 template <typename T>
@@ -181,12 +248,22 @@ std::string TextOfSignificant(T x, int precision) {
 
 }  // namespace
 
-double StrictDouble(std::string_view text) { return Convert<double>(ScanStrict(text)); }
+double StrictDouble(std::string_view text) {
+  double fraction = 0;
+  if (StrictFraction(text, fraction)) return fraction;
+  return Convert<double>(ScanStrict(text));
+}
 
-float StrictSingle(std::string_view text) { return Convert<float>(ScanStrict(text)); }
+float StrictSingle(std::string_view text) {
+  float fraction = 0;
+  if (StrictFraction(text, fraction)) return fraction;
+  return Convert<float>(ScanStrict(text));
+}
 
 double LeadingValue(std::string_view text) {
-  // Blanks inside the number are skipped, so "1 1/8" reads as 11: gather the
+  double fraction = 0;
+  if (LeadingFraction(text, fraction)) return fraction;
+  // Blanks inside the number are skipped, so "1 2" reads as 12: gather the
   // characters a number could be made of, blanks dropped, then read a prefix.
   std::string compact;
   for (char c : text) {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -287,6 +288,27 @@ TEST_F(AccessibilityTest, TheDiagramSaysWhatItShows) {
     changed |= heard.type == QAccessible::DescriptionChanged && heard.object == Control("Picture1");
   }
   EXPECT_TRUE(changed);
+}
+
+// A NUL ends the text that reaches a screen reader (AT-SPI carries it as a C
+// string): pasted into a box, it must not get in, so that the whole text is read.
+TEST_F(AccessibilityTest, AScreenReaderReadsAllOfAPastedText) {
+  QLineEdit* box = Box(F::txtTreadThick);
+  box->setFocus(Qt::TabFocusReason);
+  box->selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("1") + QChar(0) + QStringLiteral(".125"));
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QAccessibleInterface* iface = Interface(box);
+  QAccessibleTextInterface* text = iface->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 5);
+  EXPECT_EQ(text->text(0, text->characterCount()).toUtf8().constData(), std::string("1.125"));
+  EXPECT_EQ(iface->text(QAccessible::Value).toUtf8().constData(), std::string("1.125"));
+  const std::string described = Text(Interface(Control("Picture1")), QAccessible::Description);
+  EXPECT_NE(std::string(described.c_str()).find("Tread Thick. (D) 1.125"), std::string::npos);
+  // And it calculates as it reads.
+  EXPECT_TRUE(Calculate().empty());
+  EXPECT_EQ(Box(F::txtE)->text(), QStringLiteral("8.84"));
 }
 
 // ---------------------------------------------------------------------------

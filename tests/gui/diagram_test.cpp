@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -36,9 +37,13 @@ namespace {
 constexpr int kInk = 128;
 constexpr int kMatchingInk = 192;
 constexpr int kReach = 1;
-// The shortest line of the drawing, a riser, is some 30 pixels long at scale
-// 1; a few stray pixels are all the releases' edges leave unmatched.
-constexpr long kMostUnmatched = 6;
+// Qt 6.4, 6.8 and 6.11 leave no pixel unmatched, so none may be: a riser
+// left out leaves some 60 at scale 1, and a shorter line fewer.
+constexpr long kMostUnmatched = 0;
+// Where lines are matched within a pixel, their weight is not seen: the
+// whole ink is: thin lines at the object lines' weight add some 30 %, and
+// a riser left out takes 1.3 % away.
+constexpr double kMostInkChange = 0.01;
 
 int Grey(QRgb pixel) { return qGray(pixel); }
 
@@ -87,6 +92,16 @@ long UnmatchedInk(const QImage& image, const QImage& other) {
   return unmatched;
 }
 
+// All the ink of an image: how far each pixel is from white, summed. Lines
+// drawn heavier or lighter change it by their whole length.
+double Ink(const QImage& image) {
+  double ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ink += 255 - Grey(image.pixel(x, y));
+  }
+  return ink;
+}
+
 QString ReferencePath(qreal scale) {
   return QStringLiteral(RENVIK_REFERENCE_DIR "/diagram-%1x.png").arg(static_cast<int>(scale));
 }
@@ -113,9 +128,14 @@ TEST_P(DiagramTest, DrawsItsReferenceLines) {
   const long unmatchedDrawn = UnmatchedInk(drawn, reference);
   const long unmatchedReference = UnmatchedInk(reference, drawn);
   const long pixels = static_cast<long>(drawn.width()) * drawn.height();
+  const double inkChange = Ink(drawn) / Ink(reference) - 1.0;
   // Printed on a pass too, so that a release's margin can be read off.
   std::cout << "unmatched ink at scale " << scale << ": " << unmatchedDrawn << " drawn, "
-            << unmatchedReference << " in the reference\n";
+            << unmatchedReference << " in the reference; ink " << inkChange * 100.0
+            << " % from the reference's\n";
+  EXPECT_LE(std::abs(inkChange), kMostInkChange)
+      << "the drawing has " << inkChange * 100.0 << " % more ink than " << path.toStdString()
+      << ": its lines are heavier or lighter";
   EXPECT_LE(unmatchedDrawn, kMostUnmatched)
       << unmatchedDrawn << " inked pixels have no ink within " << kReach << " pixel in "
       << path.toStdString() << ": a line is drawn that the reference lacks, or moved";

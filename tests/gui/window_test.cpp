@@ -472,7 +472,9 @@ TEST_F(WindowTest, LongTextsRoundTrip) {
   m_window->setText(F::txtTotalRise, longText);
   EXPECT_EQ(m_window->text(F::txtTotalRise), longText);
   m_window->setText(F::txtTreadThick, "\xC2\xBD in");  // "½ in"
-  EXPECT_EQ(m_window->text(F::txtTreadThick), "\xC2\xBD in");
+  EXPECT_EQ(Box(F::txtTreadThick)->text(), QStringLiteral("\u00BD in"));
+  // The computation reads it in the forms its rules read.
+  EXPECT_EQ(m_window->text(F::txtTreadThick), "1/2 in");
 }
 
 // ---------------------------------------------------------------------------

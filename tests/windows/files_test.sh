@@ -4,22 +4,13 @@
 # shipped or is part of Windows (an API set, or a DLL Wine provides as
 # Windows does), and every shipped DLL is reached from renvik.exe or the
 # platform plugin, which Qt loads by name.
-#   files_test.sh <renvik-VERSION-win64.zip> <objdump>
-# Also checks renvik.exe's headers and resources.
-# Exits 77 (skipped) when Wine, whose DLL list stands for Windows', or
-# icoutils is missing.
+#   files_test.sh <renvik-VERSION-win64.zip> <objdump> <Wine's 64-bit DLL folder>
+# Also checks renvik.exe's headers and resources. Wine's DLLs stand for
+# Windows' own; CMake has found them, and wrestool (icoutils).
 set -euo pipefail
 zip=$(realpath -m "$1")
 objdump=$2
-
-wine_dlls=""
-for dir in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows; do
-  [ -d "$dir" ] && wine_dlls=$dir && break
-done
-[ -n "$wine_dlls" ] || {
-  echo "SKIPPED: no 64-bit Wine DLLs to stand for Windows' own (Debian package wine64)" >&2
-  exit 77
-}
+wine_dlls=$3
 [ -f "$zip" ] || {
   echo "FAIL: no zip at $zip; run cpack in the build folder first" >&2
   exit 1
@@ -38,14 +29,18 @@ top=$(basename "$zip" .zip)
 cd "$work/$top"
 
 lower() { tr '[:upper:]' '[:lower:]'; }
-imports() {  # file -> the DLL names it imports, lower case
-  "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }' | lower
+imports() {  # file -> the DLL names it imports, lower case; fails the test on an unreadable file
+  local headers
+  headers=$("$objdump" -p "$1") || fail "$objdump cannot read $1"
+  awk '/DLL Name:/ { print $3 }' <<<"$headers" | lower
 }
 
 # Everything a shipped file imports, and what of it is missing.
 shipped_dlls=$(find . -maxdepth 1 -name '*.dll' -printf '%f\n' | lower | sort)
 for file in renvik.exe ./*.dll platforms/*.dll; do
-  for dll in $(imports "$file"); do
+  # Read first: a failure inside the loop's list would go unseen.
+  dlls=$(imports "$file")
+  for dll in $dlls; do
     grep -qx "$dll" <<<"$shipped_dlls" && continue
     case "$dll" in api-ms-win-* | ext-ms-win-*) continue ;; esac
     [ -n "$(find "$wine_dlls" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
@@ -61,7 +56,8 @@ while [ -n "$pending" ]; do
   file=$1
   shift
   pending="$*"
-  for dll in $(imports "$file"); do
+  dlls=$(imports "$file")
+  for dll in $dlls; do
     grep -qx "$dll" <<<"$shipped_dlls" || continue
     grep -qx "$dll" <<<"$reached" && continue
     reached=$(printf '%s\n%s' "$reached" "$dll" | sed '/^$/d' | sort)
@@ -90,19 +86,14 @@ grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "renvik.exe is not a Wi
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
   grep -qw "$flag" <<<"$headers" || fail "renvik.exe lacks $flag"
 done
-if command -v wrestool >/dev/null 2>&1; then
-  resources=$(wrestool -l renvik.exe)
-  for type in 14 16 24; do  # group icon, version, manifest
-    grep -q -- "--type=$type " <<<"$resources" || fail "renvik.exe has no resource of type $type"
-  done
-  manifest=$(wrestool --raw -x -t 24 renvik.exe)
-  grep -q '>PerMonitorV2<' <<<"$manifest" || fail "the manifest does not ask for PerMonitorV2"
-  grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" ||
-    fail "the manifest does not name Windows 10"
-  version=$(wrestool --raw -x -t 16 renvik.exe | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' ' ')
-  grep -q 'ProductName *Renvik' <<<"$version" || fail "the version resource names no product"
-else
-  echo "SKIPPED: wrestool is not installed (Debian package icoutils)" >&2
-  exit 77
-fi
+resources=$(wrestool -l renvik.exe)
+for type in 14 16 24; do  # group icon, version, manifest
+  grep -q -- "--type=$type " <<<"$resources" || fail "renvik.exe has no resource of type $type"
+done
+manifest=$(wrestool --raw -x -t 24 renvik.exe)
+grep -q '>PerMonitorV2<' <<<"$manifest" || fail "the manifest does not ask for PerMonitorV2"
+grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" ||
+  fail "the manifest does not name Windows 10"
+version=$(wrestool --raw -x -t 16 renvik.exe | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' ' ')
+grep -q 'ProductName *Renvik' <<<"$version" || fail "the version resource names no product"
 echo "$(echo "$shipped_dlls" | wc -l) DLLs, each loaded and each import found; nothing else but fonts and notices"

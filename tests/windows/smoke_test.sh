@@ -7,34 +7,26 @@
 # program with status 0; a silent uninstall leaves no file, folder, Start-menu
 # entry or uninstall key behind.
 #   smoke_test.sh <renvik-VERSION-win64.exe>
-# Exits 77 (skipped) when a tool it needs is missing.
+# CMake has found Wine, Xvfb, xdotool and xclip (cmake/tool_tests.cmake).
 set -euo pipefail
 installer=$1
-
-need() {  # tool package
-  if ! command -v "$1" >/dev/null 2>&1; then
-    echo "SKIPPED: $1 is not installed (Debian package $2)" >&2
-    exit 77
-  fi
-}
-need wine wine
-need wineserver wine
-need Xvfb xvfb
-need xdotool xdotool
-need xclip xclip
+# shellcheck source=../x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
+# Wine shows its windows later than Qt on X.
+window_wait=60
 [ -f "$installer" ] || {
   echo "FAIL: no installer at $installer; run cpack in the build folder first" >&2
   exit 1
 }
 
 work=$(mktemp -d)
-xvfb=""
+pids=()
 app=""
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,15 +40,7 @@ fail() {
   exit 1
 }
 
-# Xvfb on a free display number, written to fd 3 once it is up.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1024x768 "$work" || fail "Xvfb did not start"
 
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
@@ -84,8 +68,7 @@ echo "installed again over it: one copy, one Start-menu entry, one uninstall key
 
 wine "$install_dir/renvik.exe" >"$work/renvik.log" 2>&1 &
 app=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
-  fail "no window titled Renvik appeared"
+window=$(wait_for_window Renvik) || fail "no window titled Renvik appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
 echo "window \"Renvik\" ${WIDTH}x${HEIGHT} at $X,$Y"
@@ -126,23 +109,16 @@ for box in "59 331" "59 373" "141 331" "141 373" "212 331" "212 373"; do
 done
 results=${results% }
 echo "results: $results"
-case "$results" in
-  "7.71 10.15 8.84 6.58 14 13" | "7.71 10.15 8.84 6.59 14 13") ;;
-  *) fail "results \"$results\", not the start results 7.71 10.15 8.84 6.58|6.59 14 13" ;;
-esac
+[ "$results" = "7.71 10.15 8.84 6.59 14 13" ] ||
+  fail "results \"$results\", not the start results 7.71 10.15 8.84 6.59 14 13"
 
 # F1 with the focus on Calculate: the general help box, closed by Enter.
 click "${calculate[@]}"
 xdotool key F1
-timeout 20 xdotool search --sync --onlyvisible --name '^RENVIK: General Help$' >/dev/null ||
+wait_for_window "RENVIK: General Help" >/dev/null ||
   fail "F1 on Calculate opened no \"RENVIK: General Help\" box"
 xdotool key Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^RENVIK: General Help$' >/dev/null || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^RENVIK: General Help$' >/dev/null &&
-  fail "Enter did not close the help box"
+wait_until_gone "RENVIK: General Help" || fail "Enter did not close the help box"
 echo "F1 opened \"RENVIK: General Help\"; Enter closed it"
 
 # Alt+X: Exit, and the program ends with status 0.

@@ -3,13 +3,9 @@
 #   wine_run.sh <program.exe> [arguments]
 #   wine_run.sh --make-prefix   make the prefix and keep its wineserver up
 #   wine_run.sh --stop          end that wineserver
-# Exits 77 (skipped) when Wine is not installed.
+# CMake has found Wine (cmake/tool_tests.cmake).
 set -euo pipefail
 
-if ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1; then
-  echo "SKIPPED: Wine is not installed (Debian packages wine and wine64)" >&2
-  exit 77
-fi
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all,err+module}
 # No Mono or Gecko: nothing here uses .NET or HTML, and Wine would offer to

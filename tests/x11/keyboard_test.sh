@@ -53,14 +53,15 @@ expect "1.5" "Tread Thick., KP_Decimal" "$(box_text)"
 type_keys 1 comma 5
 expect "1,5" "Tread Thick., main keyboard comma" "$(box_text)"
 
-# Ctrl+V from the clipboard into Total Rise, a copy from a spreadsheet's cell.
+# Ctrl+V from the clipboard into Total Rise, a copy from a spreadsheet's cell:
+# another value than the box's own, so that a paste that does nothing fails.
 xdotool key shift+Tab shift+Tab shift+Tab
-printf '108\r\n' >"$work/clip"
+printf '109\r\n' >"$work/clip"
 xclip -quiet -selection clipboard "$work/clip" 2>/dev/null &
 helpers+=($!)
 sleep 0.2
 xdotool key ctrl+a ctrl+v
-expect "108" "Total Rise, pasted \"108\\r\\n\"" "$(box_text)"
+expect "109" "Total Rise, pasted \"109\\r\\n\"" "$(box_text)"
 
 # The middle button pastes the selection into Total Run, at (323, 371).
 xdotool mousemove --sync $((X + 323)) $((Y + 371)) click 1

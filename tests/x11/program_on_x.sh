@@ -1,13 +1,17 @@
 # Sourced by the X11 tests: a work folder removed on exit, the program under
 # test started on the display and ended on exit (with any helper processes
-# the test adds to $helpers), and fail().
+# the test adds to $helpers, and any X display it starts), and fail().
+# shellcheck source=../x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 
 work=$(mktemp -d)
 app=""
 helpers=()
+pids=()
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   [ ${#helpers[@]} -eq 0 ] || kill "${helpers[@]}" 2>/dev/null || true
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,8 +31,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 start_program() {  # program
   QT_QPA_PLATFORM=xcb "$1" >"$work/renvik.log" 2>&1 &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Renvik$' | head -n1) ||
-    fail "no window titled Renvik appeared"
+  window=$(wait_for_window Renvik) || fail "no window titled Renvik appeared"
 }
 
 # Ends the program started last, and waits for it.

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Starts the program under the offscreen platform, where it must start,
 # say nothing and stay up until ended. Then on X displays of their own
-# (xvfb-run): checks that a window titled "Renvik" of the fixed size appears
+# (tests/x_session.sh): checks that a window titled "Renvik" of the fixed size appears
 # where it should, closes it as the close box does, and checks that the
 # program ends with status 0. Once on a 1024x768 screen, where the window is
 # centred, and once on a 480x360 screen, smaller than the window, where its
 # top-left corner stays on the screen.
 #   smoke_test.sh <renvik> <renvik_x11_close>
-# Run it through tests/run_with_tools.sh, which checks for xvfb-run and
-# xdotool and sets a UTF-8 locale.
+# Run it through tests/run_with_tools.sh, which sets a UTF-8 locale; CMake
+# has found Xvfb and xdotool.
 set -euo pipefail
 
 screen=""
-if [ "${1:-}" = --screen ]; then  # on the display xvfb-run made, of that size
+if [ "${1:-}" = --screen ]; then  # on the display made below, of that size
   screen=$2
   shift 2
 fi
@@ -32,8 +32,9 @@ if [ -z "$screen" ]; then
   echo "offscreen: started and ran until ended"
 
   for size in 1024x768 480x360; do
-    xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -nolisten tcp" \
-      bash "${BASH_SOURCE[0]}" --screen "$size" "$renvik" "$close_window"
+    start_xvfb "$size" "$work"
+    bash "${BASH_SOURCE[0]}" --screen "$size" "$renvik" "$close_window"
+    stop_session
   done
   exit 0
 fi

@@ -34,7 +34,8 @@ class frmRenvik : public QWidget, public StairFields {
  public:
   explicit frmRenvik(QWidget* parent = nullptr);
 
-  // StairFields over the text boxes: writes show at once, reads return what is on screen.
+  // StairFields over the text boxes: writes show at once, reads return what is on screen
+  // in the forms the numeric rules read (NumberTextAsRead).
   std::string text(FieldId id) const override;
   void setText(FieldId id, const std::string& text) override;
   bool IsResidential() const override;

@@ -217,7 +217,9 @@ void frmRenvik::connectEvents() {
 
 QLineEdit* frmRenvik::field(FieldId id) const { return m_fields[static_cast<std::size_t>(id)]; }
 
-std::string frmRenvik::text(FieldId id) const { return field(id)->text().toStdString(); }
+// The computation reads a box in the forms its rules read; the box keeps what
+// the user typed.
+std::string frmRenvik::text(FieldId id) const { return NumberTextAsRead(field(id)->text()); }
 
 void frmRenvik::setText(FieldId id, const std::string& text) {
   field(id)->setText(QString::fromStdString(text));
