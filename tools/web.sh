@@ -137,6 +137,11 @@ for shared in "$root" "$cache/qt-wasm"; do
   mkdir -p "$dir$shared"
   mount --bind "$shared" "$dir$shared"
 done
+# The builder has a name there too, which apt and the tools ask for.
+if [ "$owner" != 0:0 ] && ! chroot "$dir" getent passwd "${owner%%:*}" >/dev/null; then
+  chroot "$dir" useradd --uid "${owner%%:*}" --non-unique --no-create-home \
+    --home-dir /home/renvik-web --shell /bin/bash renvik-web
+fi
 in_web_root() {  # user:group command
   local home=/root
   [ "$1" = 0:0 ] || home=/home/renvik-web

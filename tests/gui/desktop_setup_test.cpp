@@ -11,7 +11,6 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -281,18 +280,6 @@ TEST_F(DesktopTest, PastedTextLosesItsLineBreaksAndTabs) {
     QGuiApplication::clipboard()->setText(paste.pasted);
     SelectAll(F::txtTotalRise);
     QTest::keyClick(Box(F::txtTotalRise), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Shown(F::txtTotalRise), paste.shown) << paste.name;
-  }
-}
-
-// A browser pastes through its input method: one commit string, cleaned
-// the same way.
-TEST_F(DesktopTest, TextCommittedByAnInputMethodLosesItsLineBreaksAndTabs) {
-  for (const Paste& paste : kPastes) {
-    SelectAll(F::txtTotalRise);
-    QInputMethodEvent commit;
-    commit.setCommitString(paste.pasted);
-    QCoreApplication::sendEvent(Box(F::txtTotalRise), &commit);
     EXPECT_EQ(Shown(F::txtTotalRise), paste.shown) << paste.name;
   }
 }

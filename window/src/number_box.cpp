@@ -202,20 +202,6 @@ void NumberBox::dropEvent(QDropEvent* event) {
   event->setAccepted(drop.isAccepted());
 }
 
-void NumberBox::inputMethodEvent(QInputMethodEvent* event) {
-  // Where the system pastes through its input method (a browser pastes into
-  // the hidden input that stands for the box), the text comes as one commit
-  // string, and is cleaned as a paste is. A typed character is left as it is.
-  const QString cleaned = PastedNumberText(event->commitString());
-  if (cleaned == event->commitString() || isReadOnly() || !event->preeditString().isEmpty()) {
-    QLineEdit::inputMethodEvent(event);
-    return;
-  }
-  // Inserted as pasteFrom inserts: in place of the selection.
-  insert(cleaned);
-  event->accept();
-}
-
 #ifndef QT_NO_CONTEXTMENU
 void NumberBox::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();

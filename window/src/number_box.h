@@ -43,7 +43,6 @@ class NumberBox : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
 #ifndef QT_NO_CONTEXTMENU
   void contextMenuEvent(QContextMenuEvent* event) override;
 #endif
