@@ -7,10 +7,11 @@ browser's accessibility tree.
   page_test.py --browser chromium|firefox --check NAME --site DIR --cases JSON [--shots DIR]
 
 Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
-Paste (Chromium, over the DevTools protocol; the values from its
+Paste, Offline (Chromium, over the DevTools protocol; the values from its
 accessibility tree); StartInputs and WorkedCases also in Firefox (over
 WebDriver BiDi). Every check also fails on an uncaught exception in the page
-and on a request to any host but 127.0.0.1. Chromium runs without its
+and on a request to any host but 127.0.0.1 (and in Chromium on an error
+the browser logs, such as a refusal by the page's policy). Chromium runs without its
 sandbox only as root, which the sandbox refuses.
 Exits 77 (skipped) naming the package when python3-websocket is missing.
 """
@@ -198,7 +199,7 @@ class Chromium(Page):
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=30)
         self.next_id = 0
         self.events = []
-        for domain in ("Page", "Runtime", "Network", "Accessibility", "DOM"):
+        for domain in ("Page", "Runtime", "Network", "Accessibility", "DOM", "Log"):
             self.send(domain + ".enable")
 
     def targets(self):
@@ -219,6 +220,9 @@ class Chromium(Page):
         if method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.exceptions.append(details.get("exception", {}).get("description") or details.get("text"))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+            # What the browser itself refuses: a policy violation, a failed load.
+            self.exceptions.append(params["entry"]["text"])
         elif method == "Network.requestWillBeSent":
             self.requests.append(params["request"]["url"])
         self.events.append(message)
@@ -596,7 +600,22 @@ def check_paste(page, cases, shots):
         expect(got == kept, f"pasting {pasted!r} gave {got!r}, wanted {kept!r}")
 
 
+def check_offline(page, cases, shots):
+    # Once the service worker holds the site, it starts with no network.
+    wait_for("the service worker's cache", lambda: page.evaluate(
+        "navigator.serviceWorker.ready.then(() => caches.keys()).then(keys => keys.find(k => k.startsWith('renvik-')))"))
+    cached = page.evaluate("caches.keys().then(k => caches.open(k[0])).then(c => c.keys()).then(r => r.map(q => q.url))")
+    for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js"):
+        expect(any(url.endswith("/" + name) for url in cached), f"{name} is not in the cache: {cached}")
+    page.send("Network.emulateNetworkConditions",
+              {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    page.navigate(page.origin + "/")
+    wait_started(page)
+    check_window(page)
+
+
 CHECKS = {
+    "Offline": check_offline,
     "StartInputs": check_start_inputs,
     "WorkedCases": check_worked_cases,
     "HelpKeys": check_help_keys,
