@@ -193,7 +193,7 @@ def calc_figures(work, run):
             lines.append(
                 f"On the start inputs a press, with the typing before it, executes "
                 f"{grouped(ir_now)} instructions now and {grouped(ir_base)} at the baseline: "
-                f"{ratio_text(ir_now / ir_base)} times as many, in every run of these builds.")
+                f"{ratio_text(ir_now / ir_base)} times as many.")
         lines.append(
             f"Its median time is {time_text(now_median)} now (the rounds' medians: "
             f"{', '.join(time_text(v) for v in per_round(now_rounds))}) and "
@@ -447,8 +447,8 @@ def provenance(work):
            "and no pinning.")
         + " Choose cores that are idle then (`top`, then `1`), or leave `RENVIK_PERF_CPUS` "
         "unset; `CMAKE_BUILD_PARALLEL_LEVEL` sets only the builds' jobs. The instruction "
-        "counts should come out the same on the same compiler and libraries; the times, and "
-        "less so their ratios, follow the machine and its load.")
+        "counts should come out nearly the same on the same compiler and libraries; the "
+        "times, and less so their ratios, follow the machine and its load.")
     return {"run": run, "groups_table": groups_table, "cores": cores, "load_text": load_text,
             "revision_text": revision_text, "how_again": how_again, "top_load": top}
 
