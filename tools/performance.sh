@@ -168,26 +168,31 @@ per_press() {  # benchmark program, case
     }
     END { if (total > 0) printf "%.0f", total; else printf "null" }'
 }
-echo "Counting the instructions of a press ..."
-group_begin calc_instructions "once per BM_Calculate case of $bench_names" \
+echo "Counting the instructions of a press, twice ..."
+# Twice, to show on the page how far one count may be from another: the
+# number of presses under valgrind follows the time they take, and so may
+# the share of one-off work in each.
+group_begin calc_instructions "twice per BM_Calculate case of $bench_names" \
   LD_BIND_NOW=1 "${pin[@]}" valgrind --tool=callgrind BENCHMARK "--benchmark_filter='^CASE\$'" \
   --benchmark_min_time=0.05
-{
-  echo "{"
-  separator=""
-  for bench in "${benches[@]}"; do
-    printf '%s  "%s": {' "$separator" "${bench%%=*}"
-    comma=""
-    for case in $("${bench#*=}" --benchmark_list_tests | grep '^BM_Calculate/'); do
-      printf '%s\n    "%s": %s' "$comma" "$case" "$(per_press "${bench#*=}" "$case")"
-      comma=","
+for pass in "" -again; do
+  {
+    echo "{"
+    separator=""
+    for bench in "${benches[@]}"; do
+      printf '%s  "%s": {' "$separator" "${bench%%=*}"
+      comma=""
+      for case in $("${bench#*=}" --benchmark_list_tests | grep '^BM_Calculate/'); do
+        printf '%s\n    "%s": %s' "$comma" "$case" "$(per_press "${bench#*=}" "$case")"
+        comma=","
+      done
+      printf '\n  }'
+      separator=$',\n'
     done
-    printf '\n  }'
-    separator=$',\n'
-  done
-  echo
-  echo "}"
-} >"$work/calc-instructions.json"
+    echo
+    echo "}"
+  } >"$work/calc-instructions$pass.json"
+done
 group_end
 
 start_xvfb 1280x1024 "$work"
@@ -223,13 +228,15 @@ else
 fi
 
 echo "Counting the instructions of a start ..."
-group_begin start_instructions "once each for renvik_start, renvik_label_start, renvik_bare_start" \
+group_begin start_instructions "twice each for renvik_start, renvik_label_start, renvik_bare_start" \
   "${pin[@]}" valgrind --tool=callgrind build-perf/bench/PROGRAM
-for program in renvik_start renvik_label_start renvik_bare_start; do
-  "${pin[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" "$build/bench/$program" \
-    >/dev/null 2>"$work/$program.valgrind.log"
-  callgrind_annotate --inclusive=yes --auto=no --threshold=100 "$work/$program.cg" \
-    >"$work/$program.ir" 2>/dev/null
+for pass in "" .again; do
+  for program in renvik_start renvik_label_start renvik_bare_start; do
+    "${pin[@]}" valgrind --tool=callgrind --callgrind-out-file="$work/$program.cg" \
+      "$build/bench/$program" >/dev/null 2>"$work/$program.valgrind.log"
+    callgrind_annotate --inclusive=yes --auto=no --threshold=100 "$work/$program.cg" \
+      >"$work/$program$pass.ir" 2>/dev/null
+  done
 done
 group_end
 
