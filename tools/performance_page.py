@@ -213,7 +213,8 @@ def calc_figures(work, run):
                      f"{', '.join(time_text(v) for v in per_round(now_rounds))}).")
     verdict = "within" if now_median <= BOUND_NS else "over"
     lines.append(f"The bound is a median press at or below 1 µs on the start inputs: this run's "
-                 f"median, {time_text(now_median)}, is {verdict} it.")
+                 f"median, {time_text(now_median)} in this build at the load above, is "
+                 f"{verdict} it.")
 
     # When each round ran, as Google Benchmark stamped it, and what it saw.
     round_rows = []
@@ -364,6 +365,30 @@ def start_instructions(work):
             f"({(label - bare) / extra * 100:.0f} %).")
     return table(["piece", "renvik", "label", "bare"], ["---", "---:", "---:", "---:"], rows), \
         summary, ratio
+
+
+def count_spread(work):
+    """How far the second count of each press and each start is from the first."""
+    def load(name):
+        with open(os.path.join(work, name), encoding="utf-8") as counts_file:
+            return json.load(counts_file)
+    first, again = load("calc-instructions.json"), load("calc-instructions-again.json")
+    press = [abs(again[build][case] - count) / count
+             for build, cases in first.items() for case, count in cases.items()
+             if count and again.get(build, {}).get(case)]
+    same = sum(1 for d in press if d == 0)
+    start = []
+    for program in START_PROGRAMS:
+        counts = []
+        for suffix in ("", ".again"):
+            with open(os.path.join(work, f"{program}{suffix}.ir"), encoding="utf-8",
+                      errors="replace") as annotated:
+                counts.append(int(inclusive_count(annotated, "PROGRAM TOTALS").replace(",", "")))
+        start.append(abs(counts[1] - counts[0]) / counts[0])
+    return (f"In this run callgrind counted every press and every start twice: the two counts "
+            f"of a press were the same in {same} of {len(press)} cases and at most "
+            f"{max(press) * 100:.1f} % apart, those of a start at most "
+            f"{max(start) * 100:.2f} % apart; the tables give the first count.")
 
 
 def millions(count):
@@ -519,6 +544,7 @@ def main():
         hyperfine_summary=hyperfine["summary"],
         start_instructions_table=instructions_table,
         start_instructions_summary=instructions_summary,
+        count_spread=count_spread(work),
         closing=closing_text,
     )
     with open(output, "w", encoding="utf-8") as page_file:
