@@ -212,9 +212,12 @@ def calc_figures(work, run):
         lines.append(f"Its median time is {time_text(now_median)} (the rounds' medians: "
                      f"{', '.join(time_text(v) for v in per_round(now_rounds))}).")
     verdict = "within" if now_median <= BOUND_NS else "over"
+    rounds_now = per_round(now_rounds)
+    over = sum(1 for median in rounds_now if median > BOUND_NS)
     lines.append(f"The bound is a median press at or below 1 µs on the start inputs: this run's "
                  f"median, {time_text(now_median)} in this build at the load above, is "
-                 f"{verdict} it.")
+                 f"{verdict} it, and {over} of the {len(rounds_now)} rounds' medians were over "
+                 "it.")
 
     # When each round ran, as Google Benchmark stamped it, and what it saw.
     round_rows = []
