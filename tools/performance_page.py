@@ -216,8 +216,8 @@ def calc_figures(work, run):
     over = sum(1 for median in rounds_now if median > BOUND_NS)
     lines.append(f"The bound is a median press at or below 1 µs on the start inputs: this run's "
                  f"median, {time_text(now_median)} in this build at the load above, is "
-                 f"{verdict} it, and {over} of the {len(rounds_now)} rounds' medians were over "
-                 "it.")
+                 f"{verdict} it; of the {len(rounds_now)} rounds' medians, {over} "
+                 f"{'was' if over == 1 else 'were'} over it.")
 
     # When each round ran, as Google Benchmark stamped it, and what it saw.
     round_rows = []
