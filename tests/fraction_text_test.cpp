@@ -8,20 +8,13 @@
 #include <random>
 #include <string>
 
+#include "failure_of.h"
 #include "numeric_text.h"
 
 namespace renvik {
 namespace {
 
-template <typename Fn>
-std::optional<CalcFailure> FailureOf(Fn&& f) {
-  try {
-    f();
-  } catch (const CalcError& error) {
-    return error.failure();
-  }
-  return std::nullopt;
-}
+using test::FailureOf;
 
 // Values that a single holds exactly, so every reader gives the same one.
 struct FormCase {

@@ -8,21 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "failure_of.h"
 #include "numeric_text.h"
 
 namespace renvik {
 namespace {
 
-// Runs `f`; returns the failure it raised, or nothing when it succeeded.
-template <typename Fn>
-std::optional<CalcFailure> FailureOf(Fn&& f) {
-  try {
-    f();
-  } catch (const CalcError& error) {
-    return error.failure();
-  }
-  return std::nullopt;
-}
+using test::FailureOf;
 
 // The failures carry their error numbers.
 static_assert(static_cast<int>(CalcFailure::TypeMismatch) == 13);
