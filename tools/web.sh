@@ -156,6 +156,7 @@ in_web_root() {  # user:group command
 in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]}"
 step_done "the Debian 13 root"
 in_web_root "$owner" "cd '$root' && bash tools/web.sh $mode"
+step_done "in the Debian 13 root"
 }
 
 main "$@"
