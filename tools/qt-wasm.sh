@@ -12,7 +12,8 @@
 #   bash tools/qt-wasm.sh [--print-prefix|--print-emsdk]
 # --print-prefix only prints where the prefix is or would be; --print-emsdk
 # makes (if needed) and prints the $EMSDK folder Qt's CMake files expect.
-# RENVIK_QT_JOBS sets the build's parallelism (default: all cores, at most 12).
+# RENVIK_QT_JOBS, else CMAKE_BUILD_PARALLEL_LEVEL, sets the build's parallelism
+# (default: all cores, at most 12).
 set -euo pipefail
 
 # The whole script is read before it runs, so an edit during a run changes
@@ -163,7 +164,7 @@ for patch in "${patches[@]}"; do
 done
 
 make_emsdk
-jobs=${RENVIK_QT_JOBS:-$(nproc)}
+jobs=${RENVIK_QT_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 [ "$jobs" -le 12 ] || jobs=12
 echo "Configuring (see $log)" >&2
 EMSDK=$emsdk cmake -S "$src" -B "$work/build" -G Ninja \

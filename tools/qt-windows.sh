@@ -9,8 +9,8 @@
 # reused. Prints the prefix's path on its last line of standard output.
 #   bash tools/qt-windows.sh [--print-prefix]
 # --print-prefix only prints where the prefix is or would be, and builds
-# nothing. RENVIK_QT_JOBS sets the build's parallelism (default: all cores,
-# at most 12).
+# nothing. RENVIK_QT_JOBS, else CMAKE_BUILD_PARALLEL_LEVEL, sets the build's
+# parallelism (default: all cores, at most 12).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -102,7 +102,7 @@ echo "Qt $upstream_version for Windows: building into $prefix (log: $log)" >&2
 
 src=$(fetch_debian_source "$source_package" "$source_version" "$work" "$log" "$cache/apt")
 
-jobs=${RENVIK_QT_JOBS:-$(nproc)}
+jobs=${RENVIK_QT_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 [ "$jobs" -le 12 ] || jobs=12
 echo "Configuring (see $log)" >&2
 cmake -S "$src" -B "$work/build" -G Ninja \
