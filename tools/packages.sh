@@ -99,6 +99,7 @@ install_missing() {
 # shellcheck disable=SC2034
 renvik_web_packages=(emscripten qt6-base-dev dpkg-dev cmake ninja-build googletest
   fonts-liberation2 librsvg2-bin brotli chromium python3-websocket firefox-esr python3)
-# What a machine of another release needs to make that root.
+# What a machine of another release needs to make that root: mmdebstrap,
+# and mount for its /proc and /dev (a minimal system may lack it).
 # shellcheck disable=SC2034
-renvik_web_host_packages=(mmdebstrap)
+renvik_web_host_packages=(mmdebstrap mount)
