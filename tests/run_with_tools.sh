@@ -3,7 +3,7 @@
 # (cmake/tool_tests.cmake). The program under test runs in a UTF-8 locale,
 # and with --display WxH on an X display of its own with a screen of that
 # size (tests/x_session.sh); options for the X server may follow the size
-# ("1024x768 -noreset").
+# ("1024x768 -dpi 96").
 #   run_with_tools.sh [--display "WxH [server options]"] -- command [args...]
 set -euo pipefail
 

@@ -11,7 +11,10 @@ start_xvfb() {  # size folder [server options...]
   local size=$1 folder=$2
   shift 2
   rm -f "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -br -nolisten tcp "$@" 3>"$folder/display" 2>"$folder/xvfb.log" &
+  # -noreset: a server that resets when its last client leaves refuses the
+  # next for a moment, and a test's short-lived xdotool calls leave often.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -br -nolisten tcp -noreset "$@" 3>"$folder/display" \
+    2>"$folder/xvfb.log" &
   pids+=($!)
   # A loaded machine may take seconds to start the server.
   for _ in $(seq 600); do
