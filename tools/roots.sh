@@ -27,10 +27,15 @@ pristine_root() {  # release cache_dir mirror refresh(true|false) log -> path of
 }
 
 # Processes whose root is the given directory, which a stopped run leaves.
+# Compared by device and inode, not by name: inside another root, a process
+# whose root lies outside it reads under the same name as a folder of its own
+# (a release check's Debian 13 root and this machine's are both
+# /root/.cache/renvik/web-root), and must be left alone.
 rooted_pids() {  # dir
-  local proc
+  local proc want
+  want=$(stat -c %d:%i "$1" 2>/dev/null) || return 0
   for proc in /proc/[0-9]*; do
-    [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ] && echo "${proc#/proc/}"
+    [ "$(stat -L -c %d:%i "$proc/root" 2>/dev/null)" = "$want" ] && echo "${proc#/proc/}"
   done
   return 0
 }

@@ -79,6 +79,20 @@ class Page:
         self.exceptions = []
         self.requests = []
 
+    # Both protocols answer a command by its id, with events between.
+    def send(self, method, params=None):
+        self.next_id += 1
+        wanted = self.next_id
+        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == wanted:
+                error = self.error_of(message)
+                if error is not None:
+                    raise Failure(f"{method}: {error}")
+                return message.get("result", {})
+            self.handle(message)
+
     # -- what each browser provides --------------------------------------
     def evaluate(self, expression):
         raise NotImplementedError
@@ -227,17 +241,9 @@ class Chromium(Page):
             self.requests.append(params["request"]["url"])
         self.events.append(message)
 
-    def send(self, method, params=None):
-        self.next_id += 1
-        wanted = self.next_id
-        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise Failure(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.handle(message)
+    @staticmethod
+    def error_of(message):
+        return message["error"] if "error" in message else None
 
     def pump(self):
         """Takes the events that came meanwhile."""
@@ -362,17 +368,11 @@ class Firefox(Page):
         elif method == "log.entryAdded" and os.environ.get("RENVIK_PAGE_CONSOLE"):
             print("console:", params.get("text"))
 
-    def send(self, method, params=None):
-        self.next_id += 1
-        wanted = self.next_id
-        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == wanted:
-                if message.get("type") == "error":
-                    raise Failure(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get("result", {})
-            self.handle(message)
+    @staticmethod
+    def error_of(message):
+        if message.get("type") != "error":
+            return None
+        return f"{message.get('error')}: {message.get('message')}"
 
     def pump(self):
         self.evaluate("0")
