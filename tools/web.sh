@@ -117,6 +117,8 @@ release_root "$dir"
 if [ ! -f "$dir/.unpacked" ]; then
   echo "Making the Debian 13 root in $dir"
   tarball=$(pristine_root trixie "$roots_cache" "$mirror" false "$cache/trixie-mmdebstrap.log") || {
+    # Its end, here too: a run inside another root leaves no log behind.
+    tail -n 30 "$cache/trixie-mmdebstrap.log" >&2 || true
     echo "mmdebstrap failed: see $cache/trixie-mmdebstrap.log" >&2
     exit 1
   }
