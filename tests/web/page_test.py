@@ -93,6 +93,14 @@ class Page:
                 return message.get("result", {})
             self.handle(message)
 
+    # The browser's process, asked to end and then made to.
+    def end_process(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
     # -- what each browser provides --------------------------------------
     def evaluate(self, expression):
         raise NotImplementedError
@@ -302,11 +310,7 @@ class Chromium(Page):
             self.ws.close()
         except OSError:
             pass
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        self.end_process()
 
 
 class Firefox(Page):
@@ -423,11 +427,7 @@ class Firefox(Page):
             self.ws.close()
         except (OSError, Failure, websocket.WebSocketException):
             pass
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        self.end_process()
 
 
 def expect(condition, message):
