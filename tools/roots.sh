@@ -4,6 +4,21 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2317 # the clean-up functions run from traps
 
+# Runs a command with only standard input, output and error open. mmdebstrap
+# hands apt a hook "cat >&N" on the first free descriptor, and testing's dash
+# refuses a descriptor of two digits ("Bad fd number"): with the locks and
+# pipes of a run inside another root open, N was 11.
+without_inherited_fds() {  # command...
+  (
+    local fd
+    for fd in /proc/"$BASHPID"/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -le 2 ] || eval "exec $fd>&-" 2>/dev/null || true
+    done
+    exec "$@"
+  )
+}
+
 # The pristine root of a release, made once and cached as a tarball: the "apt"
 # variant (the essential packages and apt) plus sudo and passwd for a user run
 # and ca-certificates. mmdebstrap leaves apt's downloads and lists out of it.
@@ -16,7 +31,7 @@ pristine_root() {  # release cache_dir mirror refresh(true|false) log -> path of
     (
       flock 9
       if $refresh || [ ! -s "$tarball" ]; then
-        mmdebstrap --variant=apt --format=tar --include=sudo,passwd,ca-certificates \
+        without_inherited_fds mmdebstrap --variant=apt --format=tar --include=sudo,passwd,ca-certificates \
           --aptopt='Acquire::Check-Valid-Until "false"' \
           "$release" "$tarball.new" "$mirror" >"$log" 2>&1 &&
           mv "$tarball.new" "$tarball"
