@@ -3,15 +3,28 @@
 # (weston, with a socket and a runtime directory of its own), with Qt told to
 # use Wayland. Where weston cannot start, says why and exits 77 (skipped).
 #   weston_session.sh <command> [args...]
+# shellcheck disable=SC2317 # the clean-up runs from a trap
 set -euo pipefail
 
 work=$(mktemp -d)
 weston=""
-cleanup() {
-  if [ -n "$weston" ]; then
-    kill "$weston" 2>/dev/null || true
-    wait "$weston" 2>/dev/null || true
+# weston handles SIGTERM in its own event loop, and a compositor stuck there
+# would hold the test until CTest's timeout: after 5 s it is killed.
+stop_weston() {
+  kill "$weston" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$weston" 2>/dev/null; then
+    echo "weston did not end within 5 s of SIGTERM; killed"
+    kill -KILL "$weston" 2>/dev/null || true
   fi
+  wait "$weston" 2>/dev/null || true
+  weston=""
+}
+cleanup() {
+  [ -z "$weston" ] || stop_weston
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,9 +43,7 @@ start_weston() {
     kill -0 "$weston" 2>/dev/null || break
     sleep 0.05
   done
-  kill "$weston" 2>/dev/null || true
-  wait "$weston" 2>/dev/null || true
-  weston=""
+  stop_weston
   return 1
 }
 
