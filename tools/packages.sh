@@ -94,11 +94,13 @@ install_missing() {
 #  - fonts-liberation2: the faces the page carries; librsvg2-bin: the icons;
 #    brotli (and gzip, which is essential): the compressed copies.
 #  - chromium, python3-websocket: the page's tests over the DevTools
-#    protocol; firefox-esr: a second engine's screenshot; python3: the test
-#    server.
+#    protocol; chromium-sandbox: Chromium's sandbox for a user where user
+#    namespaces cannot be made, as in a chroot (the Debian 13 root);
+#    firefox-esr: a second engine's screenshot; python3: the test server.
 # shellcheck disable=SC2034
 renvik_web_packages=(emscripten qt6-base-dev dpkg-dev cmake ninja-build googletest
-  fonts-liberation2 librsvg2-bin brotli chromium python3-websocket firefox-esr python3)
+  fonts-liberation2 librsvg2-bin brotli chromium chromium-sandbox python3-websocket firefox-esr
+  python3)
 # What a machine of another release needs to make that root: mmdebstrap,
 # and mount for its /proc and /dev (a minimal system may lack it).
 # shellcheck disable=SC2034

@@ -215,7 +215,13 @@ class Chromium(Page):
             command.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "chromium.log"), "w"))
         port_file = os.path.join(profile, "DevToolsActivePort")
-        wait_for("Chromium's DevTools port", lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1)
+        try:
+            wait_for("Chromium's DevTools port", lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1)
+        except Failure as failure:
+            # Why it never listened (no usable sandbox, say) is in its log.
+            with open(os.path.join(work, "chromium.log"), errors="replace") as log:
+                tail = "".join(log.readlines()[-5:])
+            raise Failure(f"{failure}; the end of Chromium's log:\n{tail}") from None
         self.port = int(open(port_file).read().split("\n")[0])
         target = wait_for("a page target", lambda: [t for t in self.targets() if t["type"] == "page"])[0]
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=30)
