@@ -12,6 +12,7 @@
 #   --user LIST     releases that also run as a user (default bookworm,trixie;
 #                   "none" for none, "all" for every release named)
 #   --root-only     the same as --user none
+#   --user-only     only the runs as a user, of the releases --user names
 #   --parallel      run the releases (and their user runs) at the same time
 #   --jobs N        cores each run may use (default: 8 at most in all, shared
 #                   by the runs at once, 2 at least each)
@@ -50,6 +51,7 @@ main() {
   logs=""
   refresh=false
   keep=false
+  user_only=false
   releases=()
 
   usage() {
@@ -72,6 +74,7 @@ main() {
         shift
         ;;
       --root-only) user_releases=() ;;
+      --user-only) user_only=true ;;
       --parallel) parallel=true ;;
       --jobs)
         jobs=${2:?}
@@ -114,13 +117,20 @@ main() {
   # The runs: one per release as root, one more per release run as a user.
   runs=()
   for release in "${releases[@]}"; do
-    runs+=("$release:root")
+    $user_only || runs+=("$release:root")
     for wanted in "${user_releases[@]}"; do
       if [ "$wanted" = all ] || [ "$wanted" = "$release" ]; then
         runs+=("$release:user")
         break
       fi
     done
+    case " ${runs[*]} " in
+      *" $release:"*) ;;
+      *)
+        echo "--user-only: $release has no run as a user (--user names the releases that have)" >&2
+        exit 2
+        ;;
+    esac
   done
   # Eight cores at most in all by default, shared by the runs at once, but
   # two at least each.
