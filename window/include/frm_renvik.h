@@ -19,10 +19,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScreen;
+class QScrollArea;
 
 namespace renvik {
 
 class StairDiagram;
+struct ControlEntry;
+// How the controls are arranged (window_support.h).
+enum class Arrangement;
 
 // Application-wide settings the window's fixed layout is drawn for: call once,
 // after constructing the QApplication and before creating the window.
@@ -43,8 +48,12 @@ class frmRenvik : public QWidget, public StairFields {
 
   // Selects Residential; runs before the window is first shown.
   void Form_Load();
-  // Shows the window centred on the available area of the screen it opens on.
+  // Shows the window centred on the available area of the screen it opens on,
+  // or, where that area is too small for it, filling the area with the
+  // compact arrangement of its controls; arranged again whenever the area
+  // changes.
   void ShowCentred();
+  Arrangement arrangement() const;
 
   void optResidential_Click();
   void optCommercial_Click();
@@ -59,11 +68,19 @@ class frmRenvik : public QWidget, public StairFields {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // One of the help keys' boxes, shown as a press shows its boxes.
   void ShowHelpBox(const MessageRequest& request);
   void buildControls();
+  void orderTabs();
+  // Moves the controls to the arrangement's places, fonts and container.
+  void arrange(Arrangement arrangement);
+  void placeCompact();
+  // Arranges and places the window for a screen's available area.
+  void fitAvailable(const QRect& available);
+  void watchScreen(QScreen* screen);
   void keep(std::string_view name, QWidget* control);
   void connectEvents();
   QLineEdit* field(FieldId id) const;
@@ -77,6 +94,15 @@ class frmRenvik : public QWidget, public StairFields {
   // The captions, for the screen reader's labelled-by relations.
   std::vector<std::pair<std::string_view, QLabel*>> m_labels;
   bool m_isResidential = false;
+
+  // Every control with its row of the table, in the table's order.
+  std::vector<std::pair<const ControlEntry*, QWidget*>> m_controls;
+  Arrangement m_arrangement;
+  // The compact arrangements scroll their canvas inside the window.
+  QScrollArea* m_scroll = nullptr;
+  QWidget* m_canvas = nullptr;
+  QScreen* m_watchedScreen = nullptr;
+  bool m_watchingScreens = false;
 };
 
 // The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;

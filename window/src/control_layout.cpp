@@ -92,6 +92,113 @@ const std::string_view kFractionLines[] = {
 };
 // clang-format on
 
+namespace {
+
+// clang-format off
+// One column, the working controls first, so that the inputs, the types,
+// Calculate and the results show together on a phone held upright (they end
+// at 494 px), and the diagram and the table follow below them. Every box and
+// button is 44 px high, and each option 44 px, for a fingertip.
+const CompactPlace kColumnPlaces[] = {
+  // name            left  top   width height
+  {"Frame1",         8,    8,    344,  78},
+  {"optCommercial",  12,   26,   156,  44},
+  {"optResidential", 176,  26,   156,  44},
+  {"Frame3",         8,    94,   344,  168},
+  {"Label1",         12,   24,   156,  20},
+  {"lblMaxRise",     176,  24,   156,  20},
+  {"Label2",         12,   96,   156,  20},
+  {"Label3",         176,  96,   156,  20},
+  {"txtTotalRise",   20,   138,  156,  44},
+  {"txtMaxRise",     184,  138,  156,  44},
+  {"txtTotalRun",    20,   210,  156,  44},
+  {"txtTreadThick",  184,  210,  156,  44},
+  {"cmdCalculate",   8,    270,  168,  48},
+  {"cmdExit",        184,  270,  168,  48},
+  {"Frame2",         8,    326,  344,  168},
+  {"Label5",         12,   24,   100,  20},
+  {"Label9",         120,  24,   100,  20},
+  {"Label11",        228,  24,   104,  20},
+  {"Label6",         12,   96,   100,  20},
+  {"Label10",        120,  96,   100,  20},
+  {"Label12",        228,  96,   104,  20},
+  {"txtRise",        20,   370,  100,  44},
+  {"txtE",           128,  370,  100,  44},
+  {"txtNoRisers",    236,  370,  104,  44},
+  {"txtRun",         20,   442,  100,  44},
+  {"txtF",           128,  442,  100,  44},
+  {"txtNoTreads",    236,  442,  104,  44},
+  {"Picture1",       8,    502,  344,  239},
+  {"List2",          8,    749,  344,  292},
+};
+
+// Two columns for a screen on its side: the type, the inputs and the buttons
+// on the left with the table below them; the results on the right with the
+// diagram below them. The inputs, the results and the buttons end at 318 px.
+const CompactPlace kTwoColumnPlaces[] = {
+  // name            left  top   width height
+  {"Frame1",         8,    8,    344,  78},
+  {"optCommercial",  12,   26,   156,  44},
+  {"optResidential", 176,  26,   156,  44},
+  {"Frame3",         8,    94,   344,  168},
+  {"Label1",         12,   24,   156,  20},
+  {"lblMaxRise",     176,  24,   156,  20},
+  {"Label2",         12,   96,   156,  20},
+  {"Label3",         176,  96,   156,  20},
+  {"txtTotalRise",   20,   138,  156,  44},
+  {"txtMaxRise",     184,  138,  156,  44},
+  {"txtTotalRun",    20,   210,  156,  44},
+  {"txtTreadThick",  184,  210,  156,  44},
+  {"cmdCalculate",   8,    270,  168,  48},
+  {"cmdExit",        184,  270,  168,  48},
+  {"List2",          8,    326,  344,  292},
+  {"Frame2",         368,  8,    344,  168},
+  {"Label5",         12,   24,   100,  20},
+  {"Label9",         120,  24,   100,  20},
+  {"Label11",        228,  24,   104,  20},
+  {"Label6",         12,   96,   100,  20},
+  {"Label10",        120,  96,   100,  20},
+  {"Label12",        228,  96,   104,  20},
+  {"txtRise",        380,  52,   100,  44},
+  {"txtE",           488,  52,   100,  44},
+  {"txtNoRisers",    596,  52,   104,  44},
+  {"txtRun",         380,  124,  100,  44},
+  {"txtF",           488,  124,  100,  44},
+  {"txtNoTreads",    596,  124,  104,  44},
+  {"Picture1",       368,  184,  344,  239},
+};
+// clang-format on
+
+const CompactLayout kColumn{360, 1049, kColumnPlaces, std::size(kColumnPlaces), 16, 14};
+const CompactLayout kTwoColumns{720, 626, kTwoColumnPlaces, std::size(kTwoColumnPlaces), 16, 14};
+
+}  // namespace
+
+const CompactLayout& CompactLayoutOf(Arrangement arrangement) {
+  return arrangement == Arrangement::TwoColumns ? kTwoColumns : kColumn;
+}
+
+// The classic window where the screen shows it whole at its size: its client
+// area and a window manager's frame around it, allowed for as the common
+// themes draw one (up to 8 px of border a side and a 32 px title bar). That
+// keeps it on every desktop from 640 x 480 up and on tablets either way up,
+// and gives phones, which are under 545 px wide upright and under 447 px high
+// on their side, the compact one.
+Arrangement ChooseArrangement(QSize available) {
+  constexpr int kFrameWidth = 2 * 8;
+  constexpr int kFrameHeight = 8 + 32;
+  const QSize classic = ClientSize();
+  if (available.width() >= classic.width() + kFrameWidth &&
+      available.height() >= classic.height() + kFrameHeight) {
+    return Arrangement::Classic;
+  }
+  // Two columns where they fit beside a vertical scroll bar.
+  constexpr int kScrollBar = 24;
+  if (available.width() > available.height() && available.width() >= kTwoColumns.width + kScrollBar)
+    return Arrangement::TwoColumns;
+  return Arrangement::Column;
+}
+
 const std::size_t kControlCount = std::size(kControls);
 const std::size_t kFractionLineCount = std::size(kFractionLines);
 

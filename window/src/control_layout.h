@@ -34,6 +34,27 @@ struct ControlEntry {
 extern const ControlEntry kControls[];
 extern const std::size_t kControlCount;
 
+// A control's place in a compact arrangement, in logical pixels, relative to
+// its container as in kControls. The table is drawn for a canvas `width`
+// wide; a wider canvas stretches every left and width by the same factor,
+// and tops and heights stay, so that text and targets keep their sizes.
+struct CompactPlace {
+  std::string_view name;
+  int left, top, width, height;
+};
+
+struct CompactLayout {
+  int width, height;  // the canvas the places are drawn for
+  const CompactPlace* places;
+  std::size_t count;
+  // Text sizes in logical pixels: the boxes, buttons, options and the table;
+  // the captions of labels and frames.
+  int textPixels, captionPixels;
+};
+
+// The places of Column or TwoColumns (not Classic, which is kControls).
+const CompactLayout& CompactLayoutOf(Arrangement arrangement);
+
 // The fraction table in List2, one line per item.
 extern const std::string_view kFractionLines[];
 extern const std::size_t kFractionLineCount;

@@ -46,6 +46,7 @@ class SizeKeeper : public QObject {
 void RefuseMaximising(QWidget& window) {
   QWindow* handle = window.windowHandle();
   if (handle == nullptr || window.minimumSize() != window.maximumSize()) return;
+  AllowMaximising(window);
   auto* keeper = new SizeKeeper(window, window.size());
   window.installEventFilter(keeper);
   QObject::connect(handle, &QWindow::windowStateChanged, keeper,
@@ -58,6 +59,13 @@ void RefuseMaximising(QWidget& window) {
                        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
                      });
                    });
+}
+
+void AllowMaximising(QWidget& window) {
+  // Its connection and filter go with it. The keeper has no meta-object of
+  // its own, so it is found by its C++ type.
+  const QObjectList children = window.children();
+  for (QObject* child : children) delete dynamic_cast<SizeKeeper*>(child);
 }
 
 }  // namespace renvik

@@ -13,6 +13,9 @@ namespace renvik {
 // normal, so that it can meet what the compositor asks in between.
 void RefuseMaximising(QWidget& window);
 
+// Undoes RefuseMaximising, for a window that is to fill the screen.
+void AllowMaximising(QWidget& window);
+
 }  // namespace renvik
 
 #endif  // RENVIK_FIXED_SIZE_H

@@ -13,8 +13,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -144,7 +147,8 @@ void PrepareApplication(QApplication& application) {
 
 frmRenvik::frmRenvik(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_arrangement(Arrangement::Classic) {
   InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("frmRenvik"));
   // Fixed left to right whatever the application's direction; the controls follow.
@@ -159,7 +163,6 @@ frmRenvik::frmRenvik(QWidget* parent)
 
 void frmRenvik::buildControls() {
   QWidget* containers[4] = {this, nullptr, nullptr, nullptr};
-  std::vector<QWidget*> tabOrder(kControlCount, nullptr);
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const ControlEntry& entry = kControls[i];
     QWidget* control = CreateControl(entry, containers[static_cast<int>(entry.container)]);
@@ -172,19 +175,28 @@ void frmRenvik::buildControls() {
     if (entry.name == "Frame1") containers[1] = control;
     if (entry.name == "Frame2") containers[2] = control;
     if (entry.name == "Frame3") containers[3] = control;
-    tabOrder[static_cast<std::size_t>(entry.tab)] = control;
+    m_controls.emplace_back(&entry, control);
   }
 
   // The text boxes lie over the frames, not in them.
   for (FieldId id : kAllFields) field(id)->raise();
 
+  orderTabs();
+  ConnectAccessibility(m_fields, m_labels, *m_picture);
+}
+
+// The table's tab order; also after the controls have changed containers,
+// which puts each at the end of the chain.
+void frmRenvik::orderTabs() {
+  std::vector<QWidget*> tabOrder(kControlCount, nullptr);
+  for (const auto& [entry, control] : m_controls)
+    tabOrder[static_cast<std::size_t>(entry->tab)] = control;
   QWidget* previous = nullptr;
   for (QWidget* control : tabOrder) {
     if (control == nullptr || control->focusPolicy() == Qt::NoFocus) continue;
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
-  ConnectAccessibility(m_fields, m_labels, *m_picture);
 }
 
 // Holds on to the controls the window works with, as the table makes them.
@@ -243,6 +255,12 @@ void frmRenvik::Form_Load() { optResidential_Click(); }
 void frmRenvik::ShowCentred() {
   QScreen* target = QGuiApplication::screenAt(QCursor::pos());
   if (target == nullptr) target = QGuiApplication::primaryScreen();
+  if (target != nullptr &&
+      ChooseArrangement(target->availableGeometry().size()) != Arrangement::Classic) {
+    fitAvailable(target->availableGeometry());
+    watchScreen(target);
+    return;
+  }
   if (target != nullptr) {
     const QRect available = target->availableGeometry();
     QRect area(QPoint(0, 0), size());
@@ -257,6 +275,128 @@ void frmRenvik::ShowCentred() {
   // windows full screen by default (a browser's Qt does): it keeps its size.
   showNormal();
   RefuseMaximising(*this);
+  watchScreen(target);
+}
+
+Arrangement frmRenvik::arrangement() const { return m_arrangement; }
+
+void frmRenvik::watchScreen(QScreen* screen) {
+  QWindow* handle = windowHandle();
+  if (handle == nullptr) return;
+  if (!m_watchingScreens) {
+    m_watchingScreens = true;
+    // The window moved to another screen: arranged for that one.
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen* moved) {
+      watchScreen(moved);
+      if (moved != nullptr) fitAvailable(moved->availableGeometry());
+    });
+  }
+  if (screen == m_watchedScreen) return;
+  if (m_watchedScreen != nullptr) disconnect(m_watchedScreen, nullptr, this, nullptr);
+  m_watchedScreen = screen;
+  // A turned phone, a resized page, a panel that came or went.
+  if (screen != nullptr)
+    connect(screen, &QScreen::availableGeometryChanged, this, &frmRenvik::fitAvailable);
+}
+
+void frmRenvik::fitAvailable(const QRect& available) {
+  const Arrangement wanted = ChooseArrangement(available.size());
+  if (wanted == Arrangement::Classic) {
+    if (m_arrangement == Arrangement::Classic) return;  // a desktop's window stays put
+    arrange(wanted);
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(available.center());
+    area.moveTopLeft(
+        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
+    showNormal();
+    setGeometry(area);
+    RefuseMaximising(*this);
+    return;
+  }
+  arrange(wanted);
+  // The whole area; a window manager that frames the window makes room for
+  // the frame as it maximises it.
+  setGeometry(available);
+  showMaximized();
+}
+
+void frmRenvik::arrange(Arrangement arrangement) {
+  if (arrangement == m_arrangement) {
+    if (m_canvas != nullptr) placeCompact();
+    return;
+  }
+  QWidget* focus = focusWidget();
+  const bool compact = arrangement != Arrangement::Classic;
+  if (compact && m_scroll == nullptr) {
+    AllowMaximising(*this);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("compactArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The canvas takes the viewport's width and the table's height, or more.
+    m_scroll->setWidgetResizable(true);
+    m_canvas = new QWidget;
+    m_canvas->setObjectName(QStringLiteral("compactCanvas"));
+    m_canvas->installEventFilter(this);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setGeometry(rect());
+  }
+  m_arrangement = arrangement;
+  QWidget* windowLevel = compact ? m_canvas : this;
+  for (const auto& [entry, control] : m_controls) {
+    if (entry->container == Container::Window && control->parentWidget() != windowLevel) {
+      control->setParent(windowLevel);
+      control->show();
+    }
+    if (compact) {
+      const CompactLayout& layout = CompactLayoutOf(arrangement);
+      const bool caption = entry->kind == ControlKind::Label || entry->kind == ControlKind::Frame;
+      control->setFont(WindowFont(entry->font, caption ? layout.captionPixels : layout.textPixels));
+    } else {
+      // The window's own font for the rest, as when it was built.
+      control->setFont(entry->font != ControlFont::Dialog ? WindowFont(entry->font) : QFont());
+      control->setGeometry(TwipsRect(*entry));
+    }
+  }
+  for (FieldId id : kAllFields) field(id)->raise();
+  orderTabs();
+  if (compact) {
+    const CompactLayout& layout = CompactLayoutOf(arrangement);
+    m_canvas->setMinimumSize(layout.width, layout.height);
+    m_scroll->show();
+    placeCompact();
+  } else {
+    delete m_scroll;  // and the canvas, now empty
+    m_scroll = nullptr;
+    m_canvas = nullptr;
+    setFixedSize(ClientSize());
+  }
+  if (focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRenvik::placeCompact() {
+  if (m_canvas == nullptr) return;
+  const CompactLayout& layout = CompactLayoutOf(m_arrangement);
+  // Lefts and widths stretch with the canvas; edges are rounded, not sizes,
+  // so that neighbours keep their gaps.
+  const int width = std::max(m_canvas->width(), layout.width);
+  const auto across = [&](int x) { return (2 * x * width + layout.width) / (2 * layout.width); };
+  for (std::size_t i = 0; i < layout.count; ++i) {
+    const CompactPlace& place = layout.places[i];
+    for (const auto& [entry, control] : m_controls) {
+      if (entry->name != place.name) continue;
+      const int left = across(place.left);
+      control->setGeometry(left, place.top, across(place.left + place.width) - left, place.height);
+    }
+  }
+}
+
+void frmRenvik::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (m_scroll != nullptr) m_scroll->setGeometry(rect());
 }
 
 void frmRenvik::optResidential_Click() { renvik::optResidential_Click(*this); }
@@ -288,6 +428,7 @@ void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
 }
 
 bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_canvas && event->type() == QEvent::Resize) placeCompact();
   if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::int16_t code = VirtualKeyCode(key->key());

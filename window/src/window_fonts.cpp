@@ -41,4 +41,10 @@ QFont WindowFont(ControlFont font) {
   return sans;
 }
 
+QFont WindowFont(ControlFont font, int pixelSize) {
+  QFont sized = WindowFont(font);
+  sized.setPixelSize(pixelSize);
+  return sized;
+}
+
 }  // namespace renvik

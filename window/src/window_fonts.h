@@ -12,6 +12,9 @@
 namespace renvik {
 
 QFont WindowFont(ControlFont font);
+// The same face at a size in logical pixels, for the compact arrangements,
+// whose text keeps its size on screens of any density.
+QFont WindowFont(ControlFont font, int pixelSize);
 
 // The sans faces, most wanted first, for whatever draws its own texts.
 QStringList SansFamilies();

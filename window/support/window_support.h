@@ -34,6 +34,14 @@ inline QSize ClientSize() {
   return QSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
 }
 
+// How the window arranges its controls. Classic is the fixed window of the
+// layout in twips; a screen too small to show it whole at its size gets the
+// same controls in one scrolling column, or in two when it lies on its side.
+enum class Arrangement { Classic, Column, TwoColumns };
+
+// The arrangement for a screen's available area, in logical pixels.
+Arrangement ChooseArrangement(QSize available);
+
 // The virtual key codes cmdCalculate_KeyDown dispatches.
 inline constexpr std::int16_t kKeyF1 = 112;
 inline constexpr std::int16_t kKeyF2 = 113;
