@@ -351,6 +351,8 @@ void frmRenvik::arrange(Arrangement arrangement) {
       control->setParent(windowLevel);
       control->show();
     }
+    if (entry->kind == ControlKind::OptionButton)
+      control->setProperty(kTouchSizedProperty, compact);
     if (compact) {
       const CompactLayout& layout = CompactLayoutOf(arrangement);
       const bool caption = entry->kind == ControlKind::Label || entry->kind == ControlKind::Frame;
