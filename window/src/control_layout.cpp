@@ -171,9 +171,9 @@ const CompactPlace kTwoColumnPlaces[] = {
 // clang-format on
 
 // clang-format off
-const CompactLayout kColumn{360, 1035, kColumnPlaces, std::size(kColumnPlaces),
+const CompactLayout kColumn{360, 1035, 300, kColumnPlaces, std::size(kColumnPlaces),
                             kCompactBoxTextPixels, kCompactCaptionPixels};
-const CompactLayout kTwoColumns{720, 612, kTwoColumnPlaces, std::size(kTwoColumnPlaces),
+const CompactLayout kTwoColumns{720, 612, 700, kTwoColumnPlaces, std::size(kTwoColumnPlaces),
                                 kCompactBoxTextPixels, kCompactCaptionPixels};
 // clang-format on
 

@@ -367,7 +367,7 @@ void frmRenvik::arrange(Arrangement arrangement) {
   orderTabs();
   if (compact) {
     const CompactLayout& layout = CompactLayoutOf(arrangement);
-    m_canvas->setMinimumSize(layout.width, layout.height);
+    m_canvas->setMinimumSize(layout.narrowest, layout.height);
     m_scroll->show();
     placeCompact();
   } else {
@@ -382,9 +382,9 @@ void frmRenvik::arrange(Arrangement arrangement) {
 void frmRenvik::placeCompact() {
   if (m_canvas == nullptr) return;
   const CompactLayout& layout = CompactLayoutOf(m_arrangement);
-  // Lefts and widths stretch with the canvas; edges are rounded, not sizes,
+  // Lefts and widths follow the canvas's width; edges are rounded, not sizes,
   // so that neighbours keep their gaps.
-  const int width = std::max(m_canvas->width(), layout.width);
+  const int width = std::max(m_canvas->width(), layout.narrowest);
   const auto across = [&](int x) { return (2 * x * width + layout.width) / (2 * layout.width); };
   for (std::size_t i = 0; i < layout.count; ++i) {
     const CompactPlace& place = layout.places[i];
