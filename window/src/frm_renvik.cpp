@@ -185,8 +185,8 @@ void frmRenvik::buildControls() {
   ConnectAccessibility(m_fields, m_labels, *m_picture);
 }
 
-// The table's tab order; also after the controls have changed containers,
-// which puts each at the end of the chain.
+// The table's tab order; again after the controls have changed containers,
+// so that it never rests on how a Qt release keeps the chain on a move.
 void frmRenvik::orderTabs() {
   std::vector<QWidget*> tabOrder(kControlCount, nullptr);
   for (const auto& [entry, control] : m_controls)
