@@ -19,9 +19,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -217,6 +219,44 @@ TEST_F(SmallScreenTest, CalculateShowsTheResultsOnTheScreen) {
   QTest::mouseClick(Control("cmdCalculate"), Qt::LeftButton);
   EXPECT_EQ(Box(F::txtRise)->text(), QStringLiteral("8.0"));
   EXPECT_EQ(Box(F::txtNoRisers)->text(), QStringLiteral("15"));
+}
+
+// A touch screen's user taps a button and drags the column up to reach the
+// diagram and the table.
+TEST_F(SmallScreenTest, ATapPressesCalculateAndADragScrolls) {
+  static QPointingDevice* const finger = QTest::createTouchDevice();
+  QWindow* window = m_window->windowHandle();
+  QWidget* calculate = Control("cmdCalculate");
+  const QPoint button = calculate->mapTo(m_window.get(), calculate->rect().center());
+  QTest::touchEvent(window, finger).press(0, button);
+  QTest::touchEvent(window, finger).release(0, button);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Results() == kStartResults; }, 5000))
+      << "the tap did not press Calculate";
+  // And one on a box puts the focus there, to type into.
+  QWidget* run = Box(F::txtTotalRun);
+  const QPoint box = run->mapTo(m_window.get(), run->rect().center());
+  QTest::touchEvent(window, finger).press(0, box);
+  QTest::touchEvent(window, finger).release(0, box);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == QStringLiteral("txtTotalRun"); }, 5000))
+      << "the tap left the focus on " << Focused().toStdString();
+
+  auto* area = m_window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "nothing to scroll";
+  ASSERT_EQ(bar->value(), 0);
+  // From the results' frame, which takes no input of its own, upwards.
+  QWidget* frame = Control("Frame2");
+  QPoint finger_at = frame->mapTo(m_window.get(), QPoint(frame->width() / 2, 4));
+  QTest::touchEvent(window, finger).press(0, finger_at);
+  for (int step = 0; step < 12; ++step) {
+    finger_at.ry() -= 20;
+    QTest::touchEvent(window, finger).move(0, finger_at);
+  }
+  QTest::touchEvent(window, finger).release(0, finger_at);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000)) << "the drag did not scroll";
+  // The drag pressed nothing on its way.
+  EXPECT_EQ(Results(), kStartResults);
 }
 
 // The order a keyboard user meets is the fixed window's.

@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScroller>
 #include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
@@ -343,6 +344,9 @@ void frmRenvik::arrange(Arrangement arrangement) {
     m_canvas->installEventFilter(this);
     m_scroll->setWidget(m_canvas);
     m_scroll->setGeometry(rect());
+    // A finger's drag scrolls it, as a touch screen's user expects; a mouse
+    // has the wheel and the scroll bar.
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
   }
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;
