@@ -124,6 +124,16 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
   return nullptr;
 }
 
+// A window of this size centred on the available area. Should the area be
+// smaller, its top-left corner (and so the title bar) stays on the screen.
+QRect CentredIn(const QRect& available, const QSize& size) {
+  QRect area(QPoint(0, 0), size);
+  area.moveCenter(available.center());
+  area.moveTopLeft(
+      QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
+  return area;
+}
+
 // The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
 int ShiftState(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
@@ -262,16 +272,7 @@ void frmRenvik::ShowCentred() {
     watchScreen(target);
     return;
   }
-  if (target != nullptr) {
-    const QRect available = target->availableGeometry();
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(available.center());
-    // On a screen smaller than the window, keep its top-left corner (and so
-    // the title bar) on the screen.
-    area.moveTopLeft(
-        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
-    setGeometry(area);
-  }
+  if (target != nullptr) setGeometry(CentredIn(target->availableGeometry(), size()));
   // Shown as a normal window, which show() is not where the platform shows
   // windows full screen by default (a browser's Qt does): it keeps its size.
   showNormal();
@@ -305,12 +306,8 @@ void frmRenvik::fitAvailable(const QRect& available) {
   if (wanted == Arrangement::Classic) {
     if (m_arrangement == Arrangement::Classic) return;  // a desktop's window stays put
     arrange(wanted);
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(available.center());
-    area.moveTopLeft(
-        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
     showNormal();
-    setGeometry(area);
+    setGeometry(CentredIn(available, size()));
     RefuseMaximising(*this);
     return;
   }
