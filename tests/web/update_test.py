@@ -136,7 +136,8 @@ def expect_one_build(markers, wanted, when, problems):
         return
     found = builds_of(markers)
     if len(found) != 1 or (wanted and found != {wanted}):
-        problems.append(f"{when}: the page ran {markers}, wanted build {wanted or 'one build'} alone")
+        wanted = f"build {wanted}'s" if wanted else "one build's"
+        problems.append(f"{when}: the page ran {markers}, wanted {wanted} files alone")
 
 
 def load(page, how):
