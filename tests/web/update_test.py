@@ -2,7 +2,9 @@
 """A visitor's page across an update, in headless Chromium: two builds A
 and B of the site, made from the built one and differing only in the build
 and a marker in each program file, are served one after the other on the
-same port. Once B's service worker has taken over the page that runs A,
+same port. The page comes to B's worker by the browser's look for a new
+worker, and again, in a fresh browser, by a reload. Once B's service worker
+has taken over the page that runs A,
 Exit and a restart there must still run one build's files alone; a reload
 must then run B's alone, from a cache holding B's files; the older build's
 cache must go, and a cache that another app made on the same origin must
@@ -169,7 +171,13 @@ def cache_markers(page, cache):
         ".then(Object.fromEntries)")
 
 
-def trial(site, work):
+# How the page comes to B's worker: the browser's own look for a new
+# worker (asked for at once here), or a reload, whose page the old worker
+# may still answer while the new one installs.
+SWITCHES = ("the browser's look for a new worker", "a reload")
+
+
+def trial(site, work, switch):
     with open(os.path.join(site, "sw.js")) as f:
         found = re.search(r'"(?:renvik-)?([0-9][0-9.]*-([0-9a-f]{12}))"', f.read())
     expect(found, "sw.js names no build")
@@ -200,12 +208,22 @@ def trial(site, work):
 
         server.stop()
         server = Server(site_b, work, "B", port)
-        # The browser looks for a new worker on its own; here at once.
-        page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        print(f"build B served; the page comes to it by {switch}")
+        if switch == "a reload":
+            load(page, "reload")
+            wait_started(page)
+            reloaded = ran(page)
+            print(f"  the reload: the page ran {reloaded}")
+            expect_one_build(reloaded, None, "the reload that found B", problems)
+        else:
+            page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
         worker_of(page, cache_b)
-        print(f"build B served, its worker active; B's server sent: "
+        print(f"  B's worker active; B's server sent: "
               f"{[' '.join(line) for line in server.sent() if line[0].split('?')[0].lstrip('/') in MARKED_SCRIPTS + ('renvik.wasm', 'sw.js')]}")
-        # The page still runs A; Exit and a restart run what it asks for then.
+        # The HTTP cache may have dropped A's files by now: what the page that
+        # runs A asks for must come from A's own cache.
+        page.send("Network.clearBrowserCache")
+        # The page may still run A; Exit and a restart run what it asks for then.
         page.press("Exit")
         page_test.wait_ended(page, "Exit")
         r = page.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect();"
@@ -219,8 +237,8 @@ def trial(site, work):
         load(page, "reload")
         wait_started(page)
         reloaded = ran(page)
-        print(f"  a reload: the page ran {reloaded}")
-        expect_one_build(reloaded, "B", "a reload after the update", problems)
+        print(f"  a reload with B's worker active: the page ran {reloaded}")
+        expect_one_build(reloaded, "B", "a reload with B's worker active", problems)
         held = cache_markers(page, cache_b)
         print(f"  B's cache {cache_b} holds the program files of builds {held}")
         if set(held.values()) != {"B"}:
@@ -250,13 +268,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     args = parser.parse_args()
-    work = tempfile.mkdtemp(prefix="renvik-update-")
-    try:
-        problems = trial(os.path.realpath(args.site), work)
-    except Failure as failure:
-        problems = [str(failure)]
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    problems = []
+    for switch in SWITCHES:
+        work = tempfile.mkdtemp(prefix="renvik-update-")
+        try:
+            problems += [f"by {switch}: {p}" for p in trial(os.path.realpath(args.site), work, switch)]
+        except Failure as failure:
+            problems.append(f"by {switch}: {failure}")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
     for problem in problems:
         print("FAIL:", problem)
     if problems:
