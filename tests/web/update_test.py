@@ -4,11 +4,10 @@ and B of the site, made from the built one and differing only in the build
 and a marker in each program file, are served one after the other on the
 same port. The page comes to B's worker by the browser's look for a new
 worker, and again, in a fresh browser, by a reload. Once B's service worker
-has taken over the page that runs A,
-Exit and a restart there must still run one build's files alone; a reload
-must then run B's alone, from a cache holding B's files; the older build's
-cache must go, and a cache that another app made on the same origin must
-stay.
+has taken over the page that runs A, Exit and a restart there must still
+run one build's files alone; a reload must then run B's alone, from a
+cache holding B's files; the older build's cache must go, and a cache that
+another app made on the same origin must stay.
 
   update_test.py --site DIR
 
