@@ -32,6 +32,9 @@ set(RENVIK_WEB_PAGE_WIDTH 560)
 
 set(renvik_site ${PROJECT_BINARY_DIR}/site)
 set(renvik_web_generated ${PROJECT_BINARY_DIR}/web)
+# The page names the build, known only once the site's files are: it is
+# written into the page with the service worker (web_site_files.cmake).
+set(RENVIK_WEB_BUILD "@RENVIK_WEB_BUILD@")
 configure_file(${PROJECT_SOURCE_DIR}/data/web/index.html.in ${renvik_web_generated}/index.html @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/web/manifest.webmanifest.in
                ${renvik_web_generated}/manifest.webmanifest @ONLY)
@@ -50,7 +53,7 @@ foreach(size 192 512)
 endforeach()
 
 # The files as served, in the service worker's list; the worker itself is
-# written last, with the hash of the others in its cache's name.
+# written last, with the build (the version and the hash of the others).
 set(renvik_site_inputs
     ${renvik_web_generated}/index.html
     ${renvik_web_generated}/manifest.webmanifest

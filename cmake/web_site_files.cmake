@@ -1,13 +1,13 @@
 # Copies the site's files into SITE, writes the service worker from WORKER
-# with the list of them and a cache name of VERSION and their hash, and puts
-# .br and .gz copies beside the large ones. Run by cmake/web_site.cmake.
+# with the list of them and the build (VERSION and their hash), writes the
+# build into the page, and puts .br and .gz copies beside the large ones. Run
+# by cmake/web_site.cmake.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 set(names)
 set(hashes)
 foreach(file ${FILES})
   get_filename_component(name ${file} NAME)
-  file(COPY_FILE ${file} ${SITE}/${name})
   file(SHA256 ${file} hash)
   list(APPEND hashes ${hash})
   list(APPEND names "\"${name}\"")
@@ -16,7 +16,15 @@ endforeach()
 list(APPEND names "\"./\"")
 string(SHA256 build "${hashes}")
 string(SUBSTRING ${build} 0 12 build)
-set(RENVIK_WEB_CACHE "renvik-${VERSION}-${build}")
+set(RENVIK_WEB_BUILD "${VERSION}-${build}")
+foreach(file ${FILES})
+  get_filename_component(name ${file} NAME)
+  if(name STREQUAL "index.html")
+    configure_file(${file} ${SITE}/${name} @ONLY)
+  else()
+    file(COPY_FILE ${file} ${SITE}/${name})
+  endif()
+endforeach()
 list(JOIN names ", " RENVIK_WEB_FILES)
 configure_file(${WORKER} ${SITE}/sw.js @ONLY)
 

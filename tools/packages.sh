@@ -28,7 +28,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    tests; weston, qt6-wayland: the window on a headless Wayland compositor;
 #    x11-utils: xprop reads the window's class; man-db, bsdextrautils: render
 #    the manual page; x11-xserver-utils: xrandr changes a test display's size.
-#  - python3: the performance page written from the figures
+#  - python3: the web server's test, and the performance page written from the figures
 #    (tools/performance.sh), which also installs hyperfine where the release
 #    has it (testing may not).
 # shellcheck disable=SC2034
