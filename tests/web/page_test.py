@@ -4,12 +4,13 @@ site from 127.0.0.1, starts a browser with a fresh profile that can reach no
 other host, types into the window and reads what it shows back from the
 browser's accessibility tree.
 
-  page_test.py --browser chromium|firefox --check NAME --site DIR --cases JSON [--shots DIR]
+  page_test.py --browser chromium|firefox|webkit --check NAME --site DIR --cases JSON [--shots DIR]
 
 Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
 Paste, Offline (Chromium, over the DevTools protocol; the values from its
 accessibility tree); StartInputs and WorkedCases also in Firefox (over
-WebDriver BiDi). Every check also fails on an uncaught exception in the page
+WebDriver BiDi); StartInputs, WorkedCases, HelpKeys, ExitAndRestart and
+Offline in WebKitGTK (over classic WebDriver, webkit_page.py). Every check also fails on an uncaught exception in the page
 and on a request to any host but 127.0.0.1 (and in Chromium on an error
 the browser logs, such as a refusal by the page's policy). Chromium runs without its
 sandbox only as root, which the sandbox refuses.
@@ -112,6 +113,10 @@ class Page:
         raise NotImplementedError
 
     def screenshot(self, path):
+        raise NotImplementedError
+
+    def offline(self):
+        """Takes the network away; the page is then served by its worker alone."""
         raise NotImplementedError
 
     def results(self):
@@ -297,6 +302,10 @@ class Chromium(Page):
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                              "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+
+    def offline(self):
+        self.send("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
@@ -611,10 +620,9 @@ def check_offline(page, cases, shots):
     wait_for("the service worker's cache", lambda: page.evaluate(
         "navigator.serviceWorker.ready.then(() => caches.keys()).then(keys => keys.find(k => k.startsWith('renvik-')))"))
     cached = page.evaluate("caches.keys().then(k => caches.open(k[0])).then(c => c.keys()).then(r => r.map(q => q.url))")
-    for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js"):
+    for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js", "progress.js"):
         expect(any(url.endswith("/" + name) for url in cached), f"{name} is not in the cache: {cached}")
-    page.send("Network.emulateNetworkConditions",
-              {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    page.offline()
     page.navigate(page.origin + "/")
     wait_started(page)
     check_window(page)
@@ -633,7 +641,7 @@ CHECKS = {
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--browser", choices=["chromium", "firefox"], required=True)
+    parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], required=True)
     parser.add_argument("--check", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--cases", required=True)
@@ -647,8 +655,13 @@ def main():
     server = Server(args.site, work)
     page = None
     try:
-        page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
+        if args.browser == "webkit":
+            import webkit_page
+            page = webkit_page.WebKit(work, 1024, 768)
+        else:
+            page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
         page.origin = server.url.rstrip("/")
+        page.server = server
         if args.check == "PhoneWidth":
             page.phone()
         page.navigate(server.url)
