@@ -7,7 +7,7 @@ browser's accessibility tree.
   page_test.py --browser chromium|firefox|webkit --check NAME --site DIR --cases JSON [--shots DIR]
 
 Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
-Paste, Offline (Chromium, over the DevTools protocol; the values from its
+Paste, Offline, Loading (Chromium, over the DevTools protocol; the values from its
 accessibility tree); StartInputs and WorkedCases also in Firefox (over
 WebDriver BiDi); StartInputs, WorkedCases, HelpKeys, ExitAndRestart and
 Offline in WebKitGTK (over classic WebDriver, webkit_page.py). Every check also fails on an uncaught exception in the page
@@ -628,7 +628,45 @@ def check_offline(page, cases, shots):
     check_window(page)
 
 
+# Keeps each state of the loading bar, from the document's start.
+WATCH_LOADING = """
+window.renvikLoading = [];
+new MutationObserver(() => {
+  const bar = document.getElementById('loading-bar');
+  const size = document.getElementById('loading-size');
+  if (!bar || !bar.hasAttribute('value')) return;
+  const state = [bar.value, size.textContent, bar.getAttribute('aria-valuetext')];
+  const last = window.renvikLoading[window.renvikLoading.length - 1];
+  if (!last || last.join() !== state.join()) window.renvikLoading.push(state);
+}).observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
+"""
+
+
+def check_loading(page, cases, shots):
+    """On a slow line the bar moves, and ends at what the server sent."""
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LOADING})
+    page.send("Network.setBypassServiceWorker", {"bypass": True})
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+    page.send("Network.emulateNetworkConditions",
+              {"offline": False, "latency": 20, "downloadThroughput": 1_000_000, "uploadThroughput": -1})
+    page.navigate(page.origin + "/")
+    wait_started(page)
+    states = page.evaluate("window.renvikLoading")
+    with open(page.server.log) as f:
+        sent = [int(line.split()[1]) for line in f if line.split()[0].endswith("/renvik.wasm")]
+    total = f"{sent[-1] / 1e6:.1f} MB"
+    seen = f"{len(states or [])} states, from {(states or [])[:2]} to {(states or [])[-2:]}"
+    expect(states and all(0 <= s[0] <= 1 for s in states), f"the bar's states: {seen}")
+    expect(any(0 < s[0] < 1 for s in states), f"the bar never stood between empty and full: {seen}")
+    expect([s[0] for s in states] == sorted(s[0] for s in states), f"the bar went back: {seen}")
+    wrong = [s for s in states if s[1] != s[2] or not s[1].endswith(" of " + total)]
+    expect(not wrong, f"the bar's text and value text, against {total} sent: {wrong[:3]} of {seen}")
+    expect(states[-1][0] == 1 and states[-1][1] == total[:-3] + " of " + total,
+           f"the bar ended at {states[-1]}, wanted full at {total}")
+
+
 CHECKS = {
+    "Loading": check_loading,
     "Offline": check_offline,
     "StartInputs": check_start_inputs,
     "WorkedCases": check_worked_cases,
