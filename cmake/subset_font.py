@@ -43,6 +43,8 @@ def main():
     options.layout_features = ["*"]
     options.notdef_outline = True
     options.glyph_names = False
+    # FontForge's time stamp, which the subsetter would only warn about.
+    options.drop_tables += ["FFTM"]
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=CHARACTERS)
