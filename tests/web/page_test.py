@@ -7,10 +7,10 @@ browser's accessibility tree.
   page_test.py --browser chromium|firefox|webkit --check NAME --site DIR --cases JSON [--shots DIR]
 
 Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
-Paste, Offline, Loading (Chromium, over the DevTools protocol; the values from its
+Paste, Offline, Loading, Text (Chromium, over the DevTools protocol; the values from its
 accessibility tree); StartInputs and WorkedCases also in Firefox (over
-WebDriver BiDi); StartInputs, WorkedCases, HelpKeys, ExitAndRestart and
-Offline in WebKitGTK (over classic WebDriver, webkit_page.py). Every check also fails on an uncaught exception in the page
+WebDriver BiDi); StartInputs, WorkedCases, HelpKeys, ExitAndRestart,
+Offline and Text in WebKitGTK (over classic WebDriver, webkit_page.py). Every check also fails on an uncaught exception in the page
 and on a request to any host but 127.0.0.1 (and in Chromium on an error
 the browser logs, such as a refusal by the page's policy). Chromium runs without its
 sandbox only as root, which the sandbox refuses.
@@ -628,6 +628,45 @@ def check_offline(page, cases, shots):
     check_window(page)
 
 
+def check_text(page, cases, shots):
+    """The captions, the boxes' texts and the fraction table are drawn, the
+    captions in the sans face: the carried faces are the only fonts the
+    browser's Qt has, so one that is missing leaves text blank, and one not
+    found under the name the window asks for is replaced by the other,
+    whose wider letters leave less room at the captions' right. Counts the dark
+    pixels of the window's canvas inside each element's place, and the
+    room they leave at its right."""
+    counts = page.evaluate(
+        f"(() => {{ const root = {page.ROOT}; const w = root.querySelector('.qt-window');"
+        " const canvas = w.querySelector('canvas'); const c = canvas.getBoundingClientRect();"
+        " const scale = canvas.width / c.width; const g = canvas.getContext('2d');"
+        " const dark = (r) => { const x = Math.round((r.left - c.left) * scale), y = Math.round((r.top - c.top) * scale);"
+        "   const d = g.getImageData(x, y, Math.max(1, Math.round(r.width * scale)), Math.max(1, Math.round(r.height * scale))).data;"
+        "   const width = Math.max(1, Math.round(r.width * scale)); let n = 0, right = -1;"
+        "   for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 200) { n++; right = Math.max(right, (i / 4) % width); }"
+        "   return [n, (width - 1 - right) / scale]; };"
+        " const places = {};"
+        " for (const e of w.querySelectorAll('.qt-window-a11y-container textarea')) places[e.value] = dark(e.getBoundingClientRect());"
+        " for (const e of w.querySelectorAll('.qt-window-a11y-container input[aria-label]'))"
+        "   places[e.getAttribute('aria-label') + ' box'] = dark(e.getBoundingClientRect());"
+        " const table = [...w.querySelectorAll('.qt-window-a11y-container div')].find(e => e.textContent.startsWith('Sixteenths'));"
+        " if (table) places['the fraction table'] = dark(table.getBoundingClientRect());"
+        " return places; })()")
+    # A caption of a few letters at 7.8 pt darkens dozens of pixels; a box's
+    # text ("8" at the least) a few more than its empty frame, which the
+    # result boxes show at the start.
+    def dark(name):
+        return counts.get(name, [0, 0])[0]
+    empty = max(dark(n + " box") for n in RESULT_NAMES)
+    blank = [n for n in INPUT_NAMES + RESULT_NAMES + ["the fraction table"] if dark(n) < 20]
+    blank += [n + " box" for n in INPUT_NAMES if dark(n + " box") < empty + 4]
+    expect(not blank, f"drawn without text: {blank} (dark pixels, room at the right: {counts})")
+    # In the sans face every caption leaves 11 px or more of its place
+    # free (the label is the narrower), in the mono face 8 px or less.
+    wide = [n for n in INPUT_NAMES + RESULT_NAMES if counts[n][1] < 10]
+    expect(not wide, f"captions wider than the sans face draws them: {wide} (dark pixels, room: {counts})")
+
+
 # Keeps each state of the loading bar, from the document's start.
 WATCH_LOADING = """
 window.renvikLoading = [];
@@ -667,6 +706,7 @@ def check_loading(page, cases, shots):
 
 CHECKS = {
     "Loading": check_loading,
+    "Text": check_text,
     "Offline": check_offline,
     "StartInputs": check_start_inputs,
     "WorkedCases": check_worked_cases,
