@@ -62,7 +62,8 @@ fi
 # scroll area, message boxes, the line edit's context menu and tooltips; a
 # static link drops most of the rest, but not what the style, the
 # accessibility factory or QWidget itself reach. optimize_size builds Qt
-# with -Os.
+# with -Os, and sha3_fast off builds QCryptographicHash's SHA-3, which comes
+# along unused, in its small form.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=OFF
@@ -143,6 +144,9 @@ configure_options=(
   -DFEATURE_scroller=OFF
   -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF
+  -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_gestures=OFF
+  -DFEATURE_sha3_fast=OFF
   -DFEATURE_statemachine=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_pcre2=OFF
