@@ -3,10 +3,10 @@
 compressed as served, and the time from navigation to the window's first
 paint, in headless Chromium with a fresh profile each time, from 127.0.0.1.
 With --shots, also takes the window at device scale 1 and 2. With
---against, loads another build's site in turn with this one, run for run,
-so that both meet the same load on the machine.
+--against (as often as wanted), loads other builds' sites in turn with this
+one, run for run, so that all meet the same load on the machine.
 
-  web_performance.py [--runs N] [--shots DIR] [--against OTHER_SITE] SITE
+  web_performance.py [--runs N] [--shots DIR] [--against OTHER_SITE]... SITE
 
 Prints one line per run and the medians; run through
 `bash tools/web.sh perf` (and `shots`), which runs it where the build is.
@@ -70,10 +70,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--shots")
-    parser.add_argument("--against")
+    parser.add_argument("--against", action="append", default=[])
     parser.add_argument("site")
     args = parser.parse_args()
-    sites = [args.site] + ([args.against] if args.against else [])
+    sites = [args.site] + args.against
     paints = {site: [] for site in sites}
     sizes = {site: [] for site in sites}
     sent = {}
