@@ -7,11 +7,13 @@ views it makes for automation, so every script the test runs first makes
 sure the page keeps what it logs: uncaught errors and rejections, refusals
 by the page's policy, failed loads and console.error. Each answer carries
 what was kept since the last. That starts once the document has loaded,
-before Qt's loader has fetched the program, and again after every reload.
+and again after every reload: what goes wrong before that, the Chromium and
+Firefox checks see.
 Every host but this machine goes to a proxy that is not there. Like
 Firefox, it has no accessibility tree to ask: the values are read from Qt's
 accessible inputs.
 """
+import base64
 import json
 import os
 import socket
@@ -151,7 +153,6 @@ class WebKit(page_test.Page):
         return self.http("GET", self.session + "/window/handles")
 
     def screenshot(self, path):
-        import base64
         with open(path, "wb") as f:
             f.write(base64.b64decode(self.http("GET", self.session + "/screenshot")))
 
