@@ -6,8 +6,9 @@ type, and gives it a family name of its own.
 
 The characters: Latin-1 (the window's and the boxes' texts, and what a
 European keyboard types), the vulgar fractions and the fraction slash,
-which the number boxes read, and the dashes, minus sign and division slash
-they read as "-" and "/". Characters the face lacks are left out. Hinting,
+which the number boxes read, and the dashes, minus sign, division slash
+and blanks they read as "-", "/" and " ". Characters the face lacks are
+left out. Hinting,
 the layout features and the copyright and licence names are kept, so the
 window draws as before.
 
@@ -25,6 +26,8 @@ CHARACTERS = (
     + list(range(0xA0, 0x100))
     + list(range(0x2150, 0x215F))
     + [0x2010, 0x2011, 0x2012, 0x2013, 0x2044, 0x2212, 0x2215]
+    # The other blanks, which the boxes keep as typed and read as " ".
+    + [0x1680] + list(range(0x2000, 0x200B)) + [0x202F, 0x205F, 0x3000]
 )
 
 # The names that carry the family; copyright (0), licence (13, 14) and the
