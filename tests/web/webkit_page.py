@@ -71,7 +71,18 @@ class WebKit(page_test.Page):
         with os.fdopen(read_end) as f:
             display = f.readline().strip()
         if not display:
+            self.xvfb.kill()
+            self.xvfb.wait()
             raise Failure("Xvfb did not start: see xvfb.log")
+        self.process = None
+        try:
+            self.start_driver(display, width, height)
+        except BaseException:
+            self.stop()
+            raise
+
+    def start_driver(self, display, width, height):
+        work = self.work
         self.log = os.path.join(work, "webkit.log")
         port = free_port()
         env = dict(os.environ, DISPLAY=":" + display, HOME=work, XDG_CACHE_HOME=os.path.join(work, "cache"),
@@ -81,7 +92,19 @@ class WebKit(page_test.Page):
                                         stdout=open(self.log, "w"), stderr=subprocess.STDOUT, env=env)
         self.url = f"http://127.0.0.1:{port}"
         wait_for("WebKitWebDriver", lambda: self.status_ready(), timeout=30, interval=0.1)
-        session = self.http("POST", "/session", {"capabilities": {"alwaysMatch": {
+        try:
+            session = self.new_session()
+        except (OSError, Failure) as failure:
+            # Why MiniBrowser never answered is in the driver's log.
+            with open(self.log, errors="replace") as log:
+                tail = "".join(log.readlines()[-5:])
+            raise Failure(f"no WebKit session: {failure}; the end of WebKitWebDriver's log:\n{tail}") from None
+        self.session = f"/session/{session['sessionId']}"
+        self.http("POST", self.session + "/window/rect", {"width": width, "height": height, "x": 0, "y": 0})
+
+    def new_session(self):
+        # MiniBrowser starts slowly on a busy machine.
+        return self.http("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "MiniBrowser",
             "webkitgtk:browserOptions": {
                 "binary": MINIBROWSER.format(multiarch()),
@@ -89,9 +112,7 @@ class WebKit(page_test.Page):
             },
             "proxy": {"proxyType": "manual", "httpProxy": "127.0.0.1:9", "sslProxy": "127.0.0.1:9",
                       "noProxy": ["127.0.0.1"]},
-        }}})
-        self.session = f"/session/{session['sessionId']}"
-        self.http("POST", self.session + "/window/rect", {"width": width, "height": height, "x": 0, "y": 0})
+        }}}, timeout=150)
 
     def status_ready(self):
         try:
@@ -165,6 +186,7 @@ class WebKit(page_test.Page):
             self.http("DELETE", self.session, timeout=10)
         except (OSError, Failure, AttributeError):
             pass
-        self.end_process()
+        if self.process is not None:
+            self.end_process()
         self.xvfb.terminate()
         self.xvfb.wait()
