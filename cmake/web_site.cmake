@@ -30,6 +30,8 @@ set(RENVIK_WEB_CSP
 # The window and its frame, with room to spare: phones scale the page to this.
 set(RENVIK_WEB_PAGE_WIDTH 560)
 
+# Filled in as the site is assembled, once the program is linked.
+set(RENVIK_WASM_BYTES "@RENVIK_WASM_BYTES@")
 set(renvik_site ${PROJECT_BINARY_DIR}/site)
 set(renvik_web_generated ${PROJECT_BINARY_DIR}/web)
 # The page names the build, known only once the site's files are: it is
@@ -59,6 +61,7 @@ set(renvik_site_inputs
     ${renvik_web_generated}/manifest.webmanifest
     ${PROJECT_SOURCE_DIR}/data/web/page.css
     ${PROJECT_SOURCE_DIR}/data/web/page.js
+    ${PROJECT_SOURCE_DIR}/data/web/progress.js
     ${renvik_web_icons})
 # What the program's link writes, which the target stands for.
 set(renvik_program_files

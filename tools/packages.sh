@@ -98,10 +98,15 @@ install_missing() {
 #    protocol; chromium-sandbox: Chromium's sandbox for a user where user
 #    namespaces cannot be made, as in a chroot (the Debian 13 root);
 #    firefox-esr: a second engine's screenshot; python3: the test server.
+#  - python3-fonttools: cuts the carried faces down to the characters used.
+#  - webkitgtk-webdriver: WebKitGTK's WebDriver and MiniBrowser, the engine
+#    of Safari, run on xvfb. (Debian 12 calls it webkit2gtk-driver, which
+#    Debian 13 keeps as a transitional name and testing no longer has; this
+#    list is installed on Debian 13 alone.)
 # shellcheck disable=SC2034
 renvik_web_packages=(emscripten qt6-base-dev dpkg-dev cmake ninja-build googletest
   fonts-liberation2 librsvg2-bin brotli chromium chromium-sandbox python3-websocket firefox-esr
-  python3)
+  python3 python3-fonttools webkitgtk-webdriver xvfb)
 # What a machine of another release needs to make that root: mmdebstrap,
 # and mount for its /proc and /dev (a minimal system may lack it).
 # shellcheck disable=SC2034

@@ -57,8 +57,13 @@ fi
 # wasm build (Debian's emscripten libraries have no threads), and no feature
 # that Renvik's window does not use, for a smaller download (OpenGL stays:
 # the wasm platform plugin does not build without it, nor without drag and
-# drop, which needs XPM for its cursors). optimize_size
-# builds Qt with -Os.
+# drop, which needs XPM for its cursors). The window and its boxes use
+# labels, line edits, push and radio buttons, group boxes, a list widget, a
+# scroll area, message boxes, the line edit's context menu and tooltips; a
+# static link drops most of the rest, but not what the style, the
+# accessibility factory or QWidget itself reach. optimize_size builds Qt
+# with -Os, and sha3_fast off builds QCryptographicHash's SHA-3, which comes
+# along unused, in its small form.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=OFF
@@ -115,6 +120,33 @@ configure_options=(
   -DFEATURE_tablewidget=OFF
   -DFEATURE_treewidget=OFF
   -DFEATURE_columnview=OFF
+  -DFEATURE_treeview=OFF
+  -DFEATURE_combobox=OFF
+  -DFEATURE_spinbox=OFF
+  -DFEATURE_completer=OFF
+  -DFEATURE_datawidgetmapper=OFF
+  -DFEATURE_mainwindow=OFF
+  -DFEATURE_menubar=OFF
+  -DFEATURE_toolbar=OFF
+  -DFEATURE_statusbar=OFF
+  -DFEATURE_toolbutton=OFF
+  -DFEATURE_tabbar=OFF
+  -DFEATURE_tabwidget=OFF
+  -DFEATURE_splitter=OFF
+  -DFEATURE_splashscreen=OFF
+  -DFEATURE_commandlinkbutton=OFF
+  -DFEATURE_progressbar=OFF
+  -DFEATURE_rubberband=OFF
+  -DFEATURE_textedit=OFF
+  -DFEATURE_textbrowser=OFF
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_graphicseffect=OFF
+  -DFEATURE_scroller=OFF
+  -DFEATURE_movie=OFF
+  -DFEATURE_pdf=OFF
+  -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_gestures=OFF
+  -DFEATURE_sha3_fast=OFF
   -DFEATURE_statemachine=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_pcre2=OFF

@@ -77,8 +77,14 @@ if [ "$codename" = trixie ]; then
   export EMSDK RENVIK_QT_WASM_PREFIX=$prefix
   cd "$root"
   mkdir -p "$build"
+  # A build made with another Qt keeps that Qt's packages in its cache:
+  # configure it afresh.
+  fresh=()
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "Qt6_DIR:PATH=$prefix/" "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+  fi
   # Warnings are errors and every test's tools are required (the preset).
-  cmake --preset web -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
+  cmake --preset web "${fresh[@]}" -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     exit 1
   }

@@ -2,9 +2,11 @@
 """Measures the browser build as a visitor meets it: what the page downloads,
 compressed as served, and the time from navigation to the window's first
 paint, in headless Chromium with a fresh profile each time, from 127.0.0.1.
-With --shots, also takes the window at device scale 1 and 2.
+With --shots, also takes the window at device scale 1 and 2. With
+--against (as often as wanted), loads other builds' sites in turn with this
+one, run for run, so that all meet the same load on the machine.
 
-  web_performance.py [--runs N] [--shots DIR] SITE
+  web_performance.py [--runs N] [--shots DIR] [--against OTHER_SITE]... SITE
 
 Prints one line per run and the medians; run through
 `bash tools/web.sh perf` (and `shots`), which runs it where the build is.
@@ -68,18 +70,27 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--shots")
+    parser.add_argument("--against", action="append", default=[])
     parser.add_argument("site")
     args = parser.parse_args()
-    paints, sizes = [], []
+    sites = [args.site] + args.against
+    paints = {site: [] for site in sites}
+    sizes = {site: [] for site in sites}
+    sent = {}
     for run in range(args.runs):
-        painted, size, sent = one_run(args.site)
-        paints.append(painted)
-        sizes.append(size)
-        print(f"run {run + 1}: first paint {painted:.0f} ms, {size} bytes in {len(sent)} requests")
-    for path, size, encoding in sent:
-        print(f"  {path:24} {int(size):9} bytes ({encoding})")
-    print(f"first paint: median {statistics.median(paints):.0f} ms (min {min(paints):.0f}, max {max(paints):.0f})")
-    print(f"download: {statistics.median(sizes)} bytes ({statistics.median(sizes) / 1e6:.2f} MB) as served")
+        for site in sites:
+            painted, size, sent[site] = one_run(site)
+            paints[site].append(painted)
+            sizes[site].append(size)
+            print(f"run {run + 1}, {site}: first paint {painted:.0f} ms, {size} bytes in {len(sent[site])} requests,"
+                  f" load {os.getloadavg()[0]:.1f}")
+    for site in sites:
+        print(site)
+        for path, size, encoding in sent[site]:
+            print(f"  {path:24} {int(size):9} bytes ({encoding})")
+        p, s = paints[site], sizes[site]
+        print(f"  first paint: median {statistics.median(p):.0f} ms (min {min(p):.0f}, max {max(p):.0f})")
+        print(f"  download: {statistics.median(s)} bytes ({statistics.median(s) / 1e6:.2f} MB) as served")
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
         for scale in (1, 2):

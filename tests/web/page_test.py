@@ -4,12 +4,13 @@ site from 127.0.0.1, starts a browser with a fresh profile that can reach no
 other host, types into the window and reads what it shows back from the
 browser's accessibility tree.
 
-  page_test.py --browser chromium|firefox --check NAME --site DIR --cases JSON [--shots DIR]
+  page_test.py --browser chromium|firefox|webkit --check NAME --site DIR --cases JSON [--shots DIR]
 
 Checks: StartInputs, WorkedCases, HelpKeys, ExitAndRestart, PhoneWidth,
-Paste, Offline (Chromium, over the DevTools protocol; the values from its
+Paste, Offline, Loading, Text (Chromium, over the DevTools protocol; the values from its
 accessibility tree); StartInputs and WorkedCases also in Firefox (over
-WebDriver BiDi). Every check also fails on an uncaught exception in the page
+WebDriver BiDi); StartInputs, WorkedCases, HelpKeys, ExitAndRestart,
+Offline and Text in WebKitGTK (over classic WebDriver, webkit_page.py). Every check also fails on an uncaught exception in the page
 and on a request to any host but 127.0.0.1 (and in Chromium on an error
 the browser logs, such as a refusal by the page's policy). Chromium runs without its
 sandbox only as root, which the sandbox refuses.
@@ -112,6 +113,10 @@ class Page:
         raise NotImplementedError
 
     def screenshot(self, path):
+        raise NotImplementedError
+
+    def offline(self):
+        """Takes the network away; the page is then served by its worker alone."""
         raise NotImplementedError
 
     def results(self):
@@ -297,6 +302,10 @@ class Chromium(Page):
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                              "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+
+    def offline(self):
+        self.send("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
@@ -611,16 +620,93 @@ def check_offline(page, cases, shots):
     wait_for("the service worker's cache", lambda: page.evaluate(
         "navigator.serviceWorker.ready.then(() => caches.keys()).then(keys => keys.find(k => k.startsWith('renvik-')))"))
     cached = page.evaluate("caches.keys().then(k => caches.open(k[0])).then(c => c.keys()).then(r => r.map(q => q.url))")
-    for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js"):
+    for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js", "progress.js"):
         expect(any(url.endswith("/" + name) for url in cached), f"{name} is not in the cache: {cached}")
-    page.send("Network.emulateNetworkConditions",
-              {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    page.offline()
     page.navigate(page.origin + "/")
     wait_started(page)
     check_window(page)
 
 
+def check_text(page, cases, shots):
+    """The captions, the boxes' texts and the fraction table are drawn, the
+    captions in the sans face: the carried faces are the only fonts the
+    browser's Qt has, so one that is missing leaves text blank, and one not
+    found under the name the window asks for is replaced by the other,
+    whose wider letters leave less room at the captions' right. Counts the dark
+    pixels of the window's canvas inside each element's place, and the
+    room they leave at its right."""
+    counts = page.evaluate(
+        f"(() => {{ const root = {page.ROOT}; const w = root.querySelector('.qt-window');"
+        " const canvas = w.querySelector('canvas'); const c = canvas.getBoundingClientRect();"
+        " const scale = canvas.width / c.width; const g = canvas.getContext('2d');"
+        " const dark = (r) => { const x = Math.round((r.left - c.left) * scale), y = Math.round((r.top - c.top) * scale);"
+        "   const d = g.getImageData(x, y, Math.max(1, Math.round(r.width * scale)), Math.max(1, Math.round(r.height * scale))).data;"
+        "   const width = Math.max(1, Math.round(r.width * scale)); let n = 0, right = -1;"
+        "   for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 200) { n++; right = Math.max(right, (i / 4) % width); }"
+        "   return [n, (width - 1 - right) / scale]; };"
+        " const places = {};"
+        " for (const e of w.querySelectorAll('.qt-window-a11y-container textarea')) places[e.value] = dark(e.getBoundingClientRect());"
+        " for (const e of w.querySelectorAll('.qt-window-a11y-container input[aria-label]'))"
+        "   places[e.getAttribute('aria-label') + ' box'] = dark(e.getBoundingClientRect());"
+        " const table = [...w.querySelectorAll('.qt-window-a11y-container div')].find(e => e.textContent.startsWith('Sixteenths'));"
+        " if (table) places['the fraction table'] = dark(table.getBoundingClientRect());"
+        " return places; })()")
+    # A caption of a few letters at 7.8 pt darkens dozens of pixels; a box's
+    # text ("8" at the least) a few more than its empty frame, which the
+    # result boxes show at the start.
+    def dark(name):
+        return counts.get(name, [0, 0])[0]
+    empty = max(dark(n + " box") for n in RESULT_NAMES)
+    blank = [n for n in INPUT_NAMES + RESULT_NAMES + ["the fraction table"] if dark(n) < 20]
+    blank += [n + " box" for n in INPUT_NAMES if dark(n + " box") < empty + 4]
+    expect(not blank, f"drawn without text: {blank} (dark pixels, room at the right: {counts})")
+    # In the sans face every caption leaves 11 px or more of its place
+    # free (the label is the narrower), in the mono face 8 px or less.
+    wide = [n for n in INPUT_NAMES + RESULT_NAMES if counts[n][1] < 10]
+    expect(not wide, f"captions wider than the sans face draws them: {wide} (dark pixels, room: {counts})")
+
+
+# Keeps each state of the loading bar, from the document's start.
+WATCH_LOADING = """
+window.renvikLoading = [];
+new MutationObserver(() => {
+  const bar = document.getElementById('loading-bar');
+  const size = document.getElementById('loading-size');
+  if (!bar || !bar.hasAttribute('value')) return;
+  const state = [bar.value, size.textContent, bar.getAttribute('aria-valuetext')];
+  const last = window.renvikLoading[window.renvikLoading.length - 1];
+  if (!last || last.join() !== state.join()) window.renvikLoading.push(state);
+}).observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
+"""
+
+
+def check_loading(page, cases, shots):
+    """On a slow line the bar moves, and ends at what the server sent."""
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LOADING})
+    page.send("Network.setBypassServiceWorker", {"bypass": True})
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+    page.send("Network.emulateNetworkConditions",
+              {"offline": False, "latency": 20, "downloadThroughput": 1_000_000, "uploadThroughput": -1})
+    page.navigate(page.origin + "/")
+    wait_started(page)
+    states = page.evaluate("window.renvikLoading")
+    with open(page.server.log) as f:
+        sent = [int(line.split()[1]) for line in f if line.split()[0].endswith("/renvik.wasm")]
+    total = f"{sent[-1] / 1e6:.1f} MB"
+    seen = f"{len(states or [])} states, from {(states or [])[:2]} to {(states or [])[-2:]}"
+    expect(states and all(0 <= s[0] <= 1 for s in states), f"the bar's states: {seen}")
+    expect(any(0 < s[0] < 1 for s in states), f"the bar never stood between empty and full: {seen}")
+    expect([s[0] for s in states] == sorted(s[0] for s in states), f"the bar went back: {seen}")
+    wrong = [s for s in states if s[1] != s[2] or not s[1].endswith(" of " + total)]
+    expect(not wrong, f"the bar's text and value text, against {total} sent: {wrong[:3]} of {seen}")
+    expect(states[-1][0] == 1 and states[-1][1] == total[:-3] + " of " + total,
+           f"the bar ended at {states[-1]}, wanted full at {total}")
+
+
 CHECKS = {
+    "Loading": check_loading,
+    "Text": check_text,
     "Offline": check_offline,
     "StartInputs": check_start_inputs,
     "WorkedCases": check_worked_cases,
@@ -633,7 +719,7 @@ CHECKS = {
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--browser", choices=["chromium", "firefox"], required=True)
+    parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], required=True)
     parser.add_argument("--check", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--cases", required=True)
@@ -647,8 +733,13 @@ def main():
     server = Server(args.site, work)
     page = None
     try:
-        page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
+        if args.browser == "webkit":
+            import webkit_page
+            page = webkit_page.WebKit(work, 1024, 768)
+        else:
+            page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
         page.origin = server.url.rstrip("/")
+        page.server = server
         if args.check == "PhoneWidth":
             page.phone()
         page.navigate(server.url)

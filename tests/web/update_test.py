@@ -30,7 +30,7 @@ sys.path.insert(0, HERE)
 import page_test  # noqa: E402 (after the path it is found on)
 from page_test import Failure, expect, wait_for, wait_started  # noqa: E402
 
-MARKED_SCRIPTS = ("renvik.js", "qtloader.js", "page.js")
+MARKED_SCRIPTS = ("renvik.js", "qtloader.js", "progress.js", "page.js")
 SECTION = "renvik-trial"
 # Records the marker of every wasm module the page instantiates, before any
 # of the page's own scripts runs.

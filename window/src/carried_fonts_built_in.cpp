@@ -15,7 +15,19 @@ namespace renvik {
 void RegisterCarriedFonts() {
   const QDir folder(QStringLiteral(":/renvik/fonts"));
   const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
-  for (const QString& file : files) QFontDatabase::addApplicationFont(folder.filePath(file));
+  // The carried faces are subsets, named "Renvik Sans" and "Renvik Mono" as
+  // the Liberation licence asks of a modified copy; the window asks for
+  // the Liberation names, which lead to them.
+  const QString carried = QStringLiteral("Renvik ");
+  for (const QString& file : files) {
+    const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+    for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+      if (family.startsWith(carried)) {
+        QFont::insertSubstitution(QStringLiteral("Liberation ") + family.mid(carried.size()),
+                                  family);
+      }
+    }
+  }
   // The message boxes take the application's font: the carried sans face,
   // at the size the platform gives.
   QFont font = QGuiApplication::font();
