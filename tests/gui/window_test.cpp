@@ -348,7 +348,9 @@ TEST_F(WindowTest, EnterInATextBoxAndEscapeDoNothing) {
     });
     EXPECT_TRUE(seen.empty()) << renvik::FieldName(id);
   }
-  QTest::qWait(50);
+  // Whatever the keys posted is delivered before the window is looked at.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(AllFields(), before);
   EXPECT_TRUE(m_window->isVisible());
 }
