@@ -43,8 +43,9 @@ stop_session() {
   pids=()
 }
 
-# How long to wait for a window, and to let the window manager and the
-# program finish painting before a shot; Wine is slower at both.
+# How long to wait for a window, and how far apart the shots are that must
+# agree before one is kept (the window manager and the program have finished
+# painting); Wine is slower at both.
 window_wait=${window_wait:-20}
 shot_pause=${shot_pause:-0.5}
 
@@ -82,6 +83,17 @@ not() { ! "$@"; }
 
 window_shown() {  # title
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# Returns once the window given has the keyboard focus (the window manager
+# gives it to a new window once it has placed it); fails after $window_wait s.
+wait_for_focus() {  # window id
+  wait_until "$window_wait" has_focus "$1" && return 0
+  echo "the window $1 did not get the focus in $window_wait s" >&2
+  return 1
+}
+has_focus() {  # window id
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
 # Returns once no visible window has this title; fails after $window_wait s.
@@ -141,9 +153,20 @@ copy_with_keys() {  # keys...
 shoot() {  # file
   local file=$1
   [ "${file#/}" != "$file" ] || file=${out:-.}/$file
-  sleep "$shot_pause"
+  # Kept once two shots $shot_pause s apart agree, within $window_wait s.
+  local start=$SECONDS
   import -window root "$file.raw.png"
+  while :; do
+    sleep "$shot_pause"
+    import -window root "$file.next.png"
+    cmp -s "$file.raw.png" "$file.next.png" && break
+    mv "$file.next.png" "$file.raw.png"
+    ((SECONDS - start < window_wait)) || {
+      echo "  (the screen was still changing after $window_wait s)" >&2
+      break
+    }
+  done
   convert "$file.raw.png" -trim +repage "$file"
-  rm -f "$file.raw.png"
+  rm -f "$file.raw.png" "$file.next.png"
   echo "  $file"
 }
