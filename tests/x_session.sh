@@ -85,6 +85,22 @@ window_shown() {  # title
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
+# Moves the pointer to the point of the screen given and returns once it is
+# there. Not xdotool's --sync, which waits for a move that never comes when
+# the pointer is there already.
+move_pointer() {  # x y
+  xdotool mousemove "$1" "$2"
+  wait_until 10 pointer_at "$1" "$2" || {
+    echo "the pointer did not reach $1,$2" >&2
+    return 1
+  }
+}
+pointer_at() {  # x y
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "${X:-}" = "$1" ] && [ "${Y:-}" = "$2" ]
+}
+
 # Returns once the window given has the keyboard focus (the window manager
 # gives it to a new window once it has placed it); fails after $window_wait s.
 wait_for_focus() {  # window id
