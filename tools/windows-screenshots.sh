@@ -82,7 +82,14 @@ replace_text() {  # x y text; the box is read back, and typed again if a key wen
 box() {  # title file: waits for the box, shoots it, presses OK
   wait_for_window "$1" >/dev/null
   shoot "$2"
-  xdotool key Return
+  # Enter closes it once Wine has given it the keyboard, which a busy machine
+  # may not have done yet: pressed again if the box is still up 10 s later.
+  local try
+  for try in 1 2 3; do
+    xdotool key Return
+    wait_until 10 not window_shown "$1" && break
+    echo "  (Enter left \"$1\" up on try $try)" >&2
+  done
   wait_until_gone "$1"
   # Wine hands the focus back a moment after the box goes; a click on the
   # title bar makes sure the next click reaches a control.
