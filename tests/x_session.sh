@@ -43,8 +43,9 @@ stop_session() {
   pids=()
 }
 
-# How long to wait for a window, and to let the window manager and the
-# program finish painting before a shot; Wine is slower at both.
+# How long to wait for a window, and how far apart the shots are that must
+# agree before one is kept (the window manager and the program have finished
+# painting); Wine is slower at both.
 window_wait=${window_wait:-20}
 shot_pause=${shot_pause:-0.5}
 
@@ -65,14 +66,102 @@ wait_for_window() {  # title
   return 1
 }
 
-# Returns once no visible window has this title; fails after 10 s.
-wait_until_gone() {  # title
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
+# Runs the command given until it succeeds, every 0.05 s, and fails once
+# the limit (whole seconds) has passed: a loaded machine may take seconds
+# for what an idle one does at once.
+wait_until() {  # seconds command [args...]
+  local limit=$1 start=$SECONDS
+  shift
+  until "$@"; do
+    ((SECONDS - start < limit)) || return 1
+    sleep 0.05
   done
-  echo "the window \"$1\" did not close" >&2
+}
+
+# Succeeds where the command given fails: what wait_until waits for to end.
+not() { ! "$@"; }
+
+window_shown() {  # title
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# Moves the pointer to the point of the screen given and returns once it is
+# there. Not xdotool's --sync, which waits for a move that never comes when
+# the pointer is there already.
+move_pointer() {  # x y
+  xdotool mousemove "$1" "$2"
+  wait_until 10 pointer_at "$1" "$2" || {
+    echo "the pointer did not reach $1,$2" >&2
+    return 1
+  }
+}
+pointer_at() {  # x y
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "${X:-}" = "$1" ] && [ "${Y:-}" = "$2" ]
+}
+
+# Returns once the window given has the keyboard focus (the window manager
+# gives it to a new window once it has placed it); fails after $window_wait s.
+wait_for_focus() {  # window id
+  wait_until "$window_wait" has_focus "$1" && return 0
+  echo "the window $1 did not get the focus in $window_wait s" >&2
   return 1
+}
+has_focus() {  # window id
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Returns once no visible window has this title; fails after $window_wait s.
+wait_until_gone() {  # title
+  wait_until "$window_wait" not window_shown "$1" && return 0
+  echo "the window \"$1\" did not close in $window_wait s" >&2
+  return 1
+}
+
+# Whether the selection given (clipboard or primary) holds exactly the text
+# given. An owner that never answers counts as not holding it.
+selection_holds() {  # selection text
+  local held
+  held=$(timeout 10 xclip -selection "$1" -out 2>/dev/null && echo .) || return 1
+  [ "${held%.}" = "$2" ]
+}
+
+# Gives the selection (clipboard or primary) the text given and returns once
+# it holds it: xclip serves it from the background, and may take a moment to
+# own the selection.
+give_selection() {  # selection text
+  printf '%s' "$2" | xclip -selection "$1" -in
+  wait_until 30 selection_holds "$1" "$2" || {
+    echo "the $1 selection did not take the text \"$2\"" >&2
+    return 1
+  }
+}
+
+# Whether the selection given holds a text other than the one given; if so,
+# it is left in $copied. An owner that never answers holds none.
+selection_differs() {  # selection text
+  local held
+  held=$(timeout 10 xclip -selection "$1" -out 2>/dev/null && echo .) || return 1
+  held=${held%.}
+  [ "$held" != "$2" ] || return 1
+  copied=$held
+}
+
+# Sends the keys given, which copy a text, and prints what they copied. The
+# clipboard first gets a text of its own, so that a copy still on its way is
+# waited for (up to $window_wait s), never read as what the clipboard held
+# before.
+copy_with_keys() {  # keys...
+  local before
+  before="renvik-test-$$-$RANDOM-nothing-copied"
+  give_selection clipboard "$before" || return 1
+  xdotool key "$@"
+  if ! wait_until "$window_wait" selection_differs clipboard "$before"; then
+    echo "nothing was copied in $window_wait s" >&2
+    return 1
+  fi
+  printf '%s\n' "$copied"
 }
 
 # The screen, trimmed to what is on it, into the file given (in the
@@ -80,9 +169,20 @@ wait_until_gone() {  # title
 shoot() {  # file
   local file=$1
   [ "${file#/}" != "$file" ] || file=${out:-.}/$file
-  sleep "$shot_pause"
+  # Kept once two shots $shot_pause s apart agree, within $window_wait s.
+  local start=$SECONDS
   import -window root "$file.raw.png"
+  while :; do
+    sleep "$shot_pause"
+    import -window root "$file.next.png"
+    cmp -s "$file.raw.png" "$file.next.png" && break
+    mv "$file.next.png" "$file.raw.png"
+    ((SECONDS - start < window_wait)) || {
+      echo "  (the screen was still changing after $window_wait s)" >&2
+      break
+    }
+  done
   convert "$file.raw.png" -trim +repage "$file"
-  rm -f "$file.raw.png"
+  rm -f "$file.raw.png" "$file.next.png"
   echo "  $file"
 }

@@ -41,8 +41,9 @@ XDG_CONFIG_HOME=$out/config XDG_RUNTIME_DIR=$out/runtime QT_QPA_PLATFORM=xcb \
   QT_QPA_PLATFORMTHEME=qt6ct "$build/app/renvik" &
 pids+=($!)
 window=$(wait_for_window Renvik)
+# Placed by the window manager once it has the focus.
+wait_for_focus "$window"
 eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
-sleep 0.5
 echo "qt6ct, ${points} pt, darker scheme:"
 xdotool mousemove --sync $((WX + calculate_button[0])) $((WY + calculate_button[1])) click 1
 shoot "window-${points}pt-dark.png"

@@ -66,7 +66,11 @@ release_root() {  # dir
   if [ -n "$pids" ]; then
     # shellcheck disable=SC2086
     kill -TERM $pids 2>/dev/null || true
-    sleep 1
+    # Up to 5 s for them to end, then killed.
+    for _ in $(seq 50); do
+      [ -n "$(rooted_pids "$dir")" ] || break
+      sleep 0.1
+    done
     pids=$(rooted_pids "$dir")
     # shellcheck disable=SC2086
     [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true

@@ -28,11 +28,16 @@ KeyWinRollup=""
 PREFERENCES
   ICEWM_PRIVCFG=$1 icewm >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  sleep 0.5
+  wait_until "$window_wait" manages_the_screen || {
+    echo "IceWM did not start in $window_wait s" >&2
+    return 1
+  }
+}
+# Whether a window manager has said that it manages the screen, with the
+# window it checks on, and the list of what it supports.
+manages_the_screen() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW
 }
 
 # Centres of the controls used, in logical pixels of the client area (from

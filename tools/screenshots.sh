@@ -59,8 +59,9 @@ for scale in 1.0 1.25 2.0; do
   app=$!
   pids+=("$app")
   window=$(wait_for_window Renvik)
+  # Placed by the window manager once it has the focus.
+  wait_for_focus "$window"
   eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
-  sleep 0.5
 
   tag=${scale/./_}
   click_at "${calculate_button[@]}"

@@ -17,7 +17,6 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import page_test  # noqa: E402 (after the path)
@@ -54,7 +53,9 @@ def one_run(site, shots=None, scale=None):
         painted = page_test.wait_for("the first paint", lambda: page.evaluate("window.renvikFirstPaint"), 30)
         page_test.wait_started(page)
         if shots:
-            time.sleep(0.3)
+            # Once the browser has drawn two frames more: what the program
+            # painted last is on the screen.
+            page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
             page.screenshot(os.path.join(shots, f"web-scale{scale}.png"))
         with open(server.log) as f:
             sent = [line.split() for line in f]

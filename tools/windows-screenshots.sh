@@ -49,37 +49,52 @@ exe=$(find "$work/program" -name renvik.exe | head -n1)
 window_wait=30
 shot_pause=0.7
 click_at() {  # x y, in pixels of the window's client area
-  # Not --sync: under Wine it can wait forever for a move that has happened.
-  xdotool mousemove $((WX + $1)) $((WY + $2)) sleep 0.2 click 1
-  sleep 0.3
+  move_pointer $((WX + $1)) $((WY + $2))
+  xdotool click 1
+}
+# Under IceWM the X focus and the active window never name Wine's window,
+# so nothing shows when Wine has the focus back after a box: what a click
+# or a key must do is checked instead, and tried again when it did not.
+focus_window() {
+  xdotool windowfocus "$window" 2>/dev/null || true
 }
 # The cases are printed by a build for this machine.
 (cd "$root" && cmake --preset release >/dev/null)
 load_cases "$root/build"
 select_at() {  # x y; the second click lands once Wine has the focus back
-  xdotool windowfocus "$window" 2>/dev/null || true
+  focus_window
   click_at "$1" "$2"
-  sleep 0.5
   click_at "$1" "$2"
 }
-replace_text() {  # x y text; the second click lands once Wine has the focus back
-  xdotool windowfocus "$window" 2>/dev/null || true
-  click_at "$1" "$2"
-  sleep 0.5
-  click_at "$1" "$2"
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$3"
+replace_text() {  # x y text; the box is read back, and typed again if a key went astray
+  local try
+  for try in 1 2 3; do
+    focus_window
+    click_at "$1" "$2"
+    click_at "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$3"
+    [ "$(copy_with_keys ctrl+a ctrl+c)" = "$3" ] && return 0
+    echo "  (the box at $1,$2 did not hold \"$3\" after try $try)" >&2
+  done
+  return 1
 }
 box() {  # title file: waits for the box, shoots it, presses OK
   wait_for_window "$1" >/dev/null
   shoot "$2"
-  xdotool key Return
+  # Enter closes it once Wine has given it the keyboard, which a busy machine
+  # may not have done yet: pressed again if the box is still up 10 s later.
+  local try
+  for try in 1 2 3; do
+    xdotool key Return
+    wait_until 10 not window_shown "$1" && break
+    echo "  (Enter left \"$1\" up on try $try)" >&2
+  done
   wait_until_gone "$1"
   # Wine hands the focus back a moment after the box goes; a click on the
   # title bar makes sure the next click reaches a control.
-  sleep 1
-  xdotool mousemove $((WX + 100)) $((WY - 10)) sleep 0.2 click 1
-  sleep 0.5
+  move_pointer $((WX + 100)) $((WY - 10))
+  xdotool click 1
 }
 
 start_xvfb 1024x768 "$work"
@@ -90,7 +105,6 @@ wine "$exe" "${program_options[@]}" >"$work/renvik.log" 2>&1 &
 pids+=($!)
 window=$(wait_for_window Renvik)
 eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^X=/WX=/; s/^Y=/WY=/')"
-sleep 1
 
 click_at "${calculate_button[@]}"
 shoot window.png
@@ -100,9 +114,8 @@ help_key() {  # key title file; Wine drops a key now and then, so up to 3 tries
   local try
   for try in 1 2 3; do
     # The X focus can stay on the box that went: give it to the window.
-    xdotool windowfocus "$window" 2>/dev/null || true
+    focus_window
     click_at "${calculate_button[@]}"
-    sleep 0.5
     xdotool key "$1"
     timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null && break
     echo "  ($1 brought no box on try $try)" >&2

@@ -248,7 +248,8 @@ TEST_F(DesktopTest, ABoxStillFitsAfterAStyleChange) {
                                 [&] {
                                   QWidget* box = QApplication::activeModalWidget();
                                   box->setStyle(style.get());
-                                  QTest::qWait(50);
+                                  // Qt rebuilds the layout from posted events.
+                                  QCoreApplication::sendPostedEvents();
                                   return FitProblems(qobject_cast<QMessageBox*>(box));
                                 });
   ASSERT_EQ(seen.size(), 1u);

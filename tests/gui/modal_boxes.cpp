@@ -60,7 +60,23 @@ void Dismiss(QWidget* modal) {
   modal->close();
 }
 
+void AwaitTheLastBox() {
+  if (!AwaitNoModalBox()) {
+    ADD_FAILURE() << "a modal box still up 30 s after the action: \""
+                  << QApplication::activeModalWidget()->windowTitle().toStdString() << "\"";
+  }
+}
+
 }  // namespace
+
+bool AwaitNoModalBox() {
+  return QTest::qWaitFor(
+      [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal == nullptr || !modal->isVisible();
+      },
+      30000);
+}
 
 std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action, const Snapshot& snapshot) {
   std::vector<SeenBox> seen;
@@ -80,6 +96,7 @@ std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action, const Snap
   g_answering = true;
   poll.start();
   action();
+  AwaitTheLastBox();
   poll.stop();
   g_answering = false;
   return seen;
@@ -116,6 +133,7 @@ std::vector<KeyAnswer> AnswerBoxesWithKey(const std::function<void()>& action, Q
   g_answering = true;
   poll.start();
   action();
+  AwaitTheLastBox();
   poll.stop();
   g_answering = false;
   return answers;

@@ -32,8 +32,16 @@ struct SeenBox {
 
 using Snapshot = std::function<std::vector<std::string>()>;
 
+// Waits until no modal window is up, for up to 30 s; false if one still is.
+// Where a box runs its own event loop (box_flow_nested.cpp) an action returns
+// once its boxes are answered; where it does not (the browser's
+// box_flow_queued.cpp) it returns with its first box up, and the rest follow
+// as each is answered: the boxes are over once no modal window is up.
+bool AwaitNoModalBox();
+
 // Runs `action`, and answers with OK every modal box that comes up during it,
-// recording each. `snapshot`, if given, is taken while each box is up.
+// recording each, until no box is up. `snapshot`, if given, is taken while
+// each box is up.
 std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
                                  const Snapshot& snapshot = {});
 

@@ -348,7 +348,9 @@ TEST_F(WindowTest, EnterInATextBoxAndEscapeDoNothing) {
     });
     EXPECT_TRUE(seen.empty()) << renvik::FieldName(id);
   }
-  QTest::qWait(50);
+  // Whatever the keys posted is delivered before the window is looked at.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(AllFields(), before);
   EXPECT_TRUE(m_window->isVisible());
 }
@@ -572,10 +574,16 @@ TEST_F(WindowTest, TheNoticeBox) {
 // The harness itself: a box nobody answers fails the test, and does not hang it.
 frmRenvik* g_unanswered = nullptr;
 
+// F1, and whatever the watchdog does with its box; where boxes run no loop of
+// their own, the press returns with the box still up.
+void PressF1UntilNoBoxIsUp() {
+  g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1, 0);
+  AwaitNoModalBox();
+}
+
 TEST_F(WindowTest, TheWatchdogFailsABoxNobodyExpected) {
   g_unanswered = m_window.get();
-  EXPECT_NONFATAL_FAILURE(g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1, 0),
-                          "unexpected modal box \"RENVIK: General Help\"");
+  EXPECT_NONFATAL_FAILURE(PressF1UntilNoBoxIsUp(), "unexpected modal box \"RENVIK: General Help\"");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

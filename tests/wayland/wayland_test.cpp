@@ -58,8 +58,21 @@ TEST_F(WaylandTest, OpensAtItsSizeAndOffersNoMaximising) {
 // every window where the compositor leaves title bars to it, and weston
 // grants it, then ends a program whose window does not fill the screen.
 TEST_F(WaylandTest, AskedToMaximiseItStaysNormalAtItsSize) {
-  m_window->windowHandle()->setWindowStates(Qt::WindowMaximized);
-  QTest::qWait(500);
+  QWindow* handle = m_window->windowHandle();
+  bool grew = false;
+  const auto watch = QObject::connect(handle, &QWindow::widthChanged, handle, [&](int width) {
+    if (width != kWindowSize.width()) grew = true;
+  });
+  handle->setWindowStates(Qt::WindowMaximized);
+  // The compositor's answer: the window grows to the screen, and then goes
+  // back. Should it never grow, the checks below still hold it to its size.
+  static_cast<void>(QTest::qWaitFor(
+      [&] {
+        return grew && !(handle->windowStates() & Qt::WindowMaximized) &&
+               m_window->size() == kWindowSize;
+      },
+      10000));
+  QObject::disconnect(watch);
   EXPECT_EQ(m_window->size(), kWindowSize);
   EXPECT_FALSE(m_window->windowHandle()->windowStates() & Qt::WindowMaximized);
   EXPECT_EQ(m_window->minimumSize(), kWindowSize);

@@ -497,8 +497,14 @@ def run_case(page, case):
         texts = wait_for(f"{case['name']}: the text of box {number}", lambda: page.box_texts())
         expect(want in texts, f"{case['name']}: box {number} says {texts}, wanted {want!r}")
         answer(page, shown[1][5], f"{case['name']}: box {number}")
-    # No box beyond those: the window alone, a moment after the last.
-    time.sleep(0.3)
+    # No box beyond those: the window alone once the press has shown its
+    # results (a box that followed would be up by then). Results that never
+    # come are told by the checks below.
+    try:
+        wait_for(f"{case['name']}: the results",
+                 lambda: [page.results()[n] for n in RESULT_NAMES] == case["results"])
+    except Failure:
+        pass
     expect(len(page.windows()) == 1, f"{case['name']}: a box more than {len(case['boxes'])}")
     got = page.results()
     expect([got[n] for n in RESULT_NAMES] == case["results"],

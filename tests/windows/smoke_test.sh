@@ -72,26 +72,31 @@ window=$(wait_for_window Renvik) || fail "no window titled Renvik appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
 echo "window \"Renvik\" ${WIDTH}x${HEIGHT} at $X,$Y"
-sleep 1
 
-# Points of the window in pixels (twips / 15), from its top-left corner.
+# Points of the window in pixels (twips / 15), from its top-left corner. The
+# program takes the clicks and keys in the order sent, however late.
 click() {  # x y
-  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
-  sleep 0.3
+  move_pointer $((X + $1)) $((Y + $2)) || fail "the pointer did not move"
+  xdotool click 1
 }
-# Replaces a text box's text with the given one.
-type_into() {  # x y text
-  click "$1" "$2"
-  xdotool key ctrl+a
-  xdotool type --delay 30 "$3"
-}
-# A text box's text, copied to the clipboard.
+# A text box's text, copied to the clipboard; fails when nothing is copied.
 read_box() {  # x y
-  printf '' | xclip -selection clipboard -in
   click "$1" "$2"
-  xdotool key ctrl+a ctrl+c
-  sleep 0.5
-  xclip -selection clipboard -out 2>/dev/null || true
+  copy_with_keys ctrl+a ctrl+c
+}
+# Replaces a text box's text with the given one, and checks that the box
+# holds it. A program still starting may miss the first click or keys, so
+# up to three tries.
+type_into() {  # x y text
+  local try
+  for try in 1 2 3; do
+    click "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$3"
+    [ "$(read_box "$1" "$2")" = "$3" ] && return 0
+    echo "the box at $1,$2 did not hold \"$3\" after try $try" >&2
+  done
+  fail "the box at $1,$2 did not take \"$3\""
 }
 calculate=(487 315)
 
@@ -105,7 +110,8 @@ click "${calculate[@]}"
 results=""
 for box in "59 331" "59 373" "141 331" "141 373" "212 331" "212 373"; do
   # shellcheck disable=SC2086
-  results+="$(read_box $box) "
+  text=$(read_box $box) || fail "nothing copied from the box at $box"
+  results+="$text "
 done
 results=${results% }
 echo "results: $results"
@@ -122,7 +128,7 @@ wait_until_gone "RENVIK: General Help" || fail "Enter did not close the help box
 echo "F1 opened \"RENVIK: General Help\"; Enter closed it"
 
 # Alt+X: Exit, and the program ends with status 0.
-xdotool mousemove --sync $((X + 100)) $((Y + 100))
+move_pointer $((X + 100)) $((Y + 100)) || fail "the pointer did not move"
 xdotool key alt+x
 status=0
 timeout 30 tail --pid="$app" -f /dev/null || fail "still running 30 s after Alt+X"

@@ -25,13 +25,10 @@ grep -A3 'key <KPDL>' "$work/keymap.xkb" | grep -q KP_Separator ||
 start_program "$renvik"
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 0.3
 
 # The focused box's whole text, through the clipboard.
 box_text() {
-  xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
+  copy_with_keys ctrl+a ctrl+c || fail "nothing was copied from the focused box"
 }
 # Replaces the focused box's text by typing: keys for xdotool, one per word.
 type_keys() {
@@ -56,19 +53,18 @@ expect "1,5" "Tread Thick., main keyboard comma" "$(box_text)"
 # Ctrl+V from the clipboard into Total Rise, a copy from a spreadsheet's cell:
 # another value than the box's own, so that a paste that does nothing fails.
 xdotool key shift+Tab shift+Tab shift+Tab
-printf '109\r\n' >"$work/clip"
-xclip -quiet -selection clipboard "$work/clip" 2>/dev/null &
-helpers+=($!)
-sleep 0.2
+give_selection clipboard $'109\r\n' || fail "could not set the clipboard"
 xdotool key ctrl+a ctrl+v
 expect "109" "Total Rise, pasted \"109\\r\\n\"" "$(box_text)"
 
 # The middle button pastes the selection into Total Run, at (323, 371).
+# Ctrl+A there makes the program own the selection: the text to paste is
+# given only once it does, or the program could take the selection back.
+give_selection primary "renvik-test-$$-before" || fail "could not set the selection"
 xdotool mousemove --sync $((X + 323)) $((Y + 371)) click 1
 xdotool key ctrl+a BackSpace
-printf '\t132\n' >"$work/selection"
-xclip -quiet -selection primary "$work/selection" 2>/dev/null &
-helpers+=($!)
-sleep 0.2
+wait_until "$window_wait" selection_differs primary "renvik-test-$$-before" ||
+  fail "Ctrl+A in Total Run selected nothing"
+give_selection primary $'\t132\n' || fail "could not set the selection"
 xdotool click 2
 expect "132" "Total Run, middle-button paste of \"\\t132\\n\"" "$(box_text)"

@@ -25,7 +25,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_on_x.sh"
 if [ -z "$screen" ]; then
   QT_QPA_PLATFORM=offscreen "$renvik" >"$work/renvik.log" 2>&1 &
   app=$!
-  sleep 2
+  # Started once it waits for events: its platform plugin loaded, and its
+  # main thread asleep in poll(), where the event loop waits.
+  # shellcheck disable=SC2317 # called through wait_until
+  waits_in_event_loop() {
+    running "$app" || return 0
+    grep -q libqoffscreen "/proc/$app/maps" 2>/dev/null || return 1
+    case $(cat "/proc/$app/wchan" 2>/dev/null) in
+      *poll*) return 0 ;;
+    esac
+    return 1
+  }
+  wait_until 30 waits_in_event_loop || fail "not waiting for events 30 s after its start"
   running "$app" || fail "ended by itself under the offscreen platform"
   [ -s "$work/renvik.log" ] && fail "printed something under the offscreen platform"
   end_program
@@ -62,11 +73,7 @@ fi
 
 # Closes the window as the close box does and expects exit status 0.
 "$close_window" "$window"
-for _ in $(seq 200); do
-  running "$app" || break
-  sleep 0.05
-done
-running "$app" && fail "still running after the close request"
+wait_until 30 not running "$app" || fail "still running 30 s after the close request"
 status=0
 wait "$app" || status=$?
 app=""

@@ -63,7 +63,9 @@ class frmRenvik : public QWidget, public StairFields {
   // (Shift 1, Ctrl 2, Alt 4) is ignored and every other key does nothing here.
   void cmdCalculate_KeyDown(std::int16_t KeyCode, int Shift);
 
-  // The window's modal message box: the request's title and text, one OK button.
+  // The window's modal message box: the request's title and text, one OK
+  // button; shown as a press shows its boxes, so that the browser needs no
+  // nested event loop for it either.
   void ShowMessageBox(const MessageRequest& request);
 
  protected:

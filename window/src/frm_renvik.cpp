@@ -448,9 +448,7 @@ void frmRenvik::ShowHelpBox(const MessageRequest& request) {
                [&request](StairFields& /*fields*/, const ShowMessage& show) { show(request); }, {});
 }
 
-void frmRenvik::ShowMessageBox(const MessageRequest& request) {
-  renvik::ShowMessageBox(this, request);
-}
+void frmRenvik::ShowMessageBox(const MessageRequest& request) { ShowHelpBox(request); }
 
 std::int16_t VirtualKeyCode(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
