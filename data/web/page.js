@@ -50,7 +50,33 @@
     });
   }
 
-  document.getElementById("restart").addEventListener("click", start);
+  // A press on a part of a window that takes no focus (a box's text, say)
+  // leaves the keyboard on the page's body, where Enter no longer reaches
+  // Renvik: the focus goes back to where Renvik last had it.
+  let renvikFocus = null;
+  screen.addEventListener("focusin", (event) => {
+    renvikFocus = event.composedPath()[0];
+  });
+  screen.addEventListener(
+    "mousedown",
+    () => {
+      setTimeout(() => {
+        if (document.activeElement === document.body && renvikFocus?.isConnected) {
+          renvikFocus.focus({ preventScroll: true });
+        }
+      }, 0);
+    },
+    true,
+  );
+
+  // Each start is a fresh page (from the service worker's cache when
+  // offline): an ended program leaves its memory, listeners and elements in
+  // the page it ran in. One start however often the button is pressed.
+  const restart = document.getElementById("restart");
+  restart.addEventListener("click", () => {
+    restart.disabled = true;
+    location.reload();
+  });
   start();
 
   // Offline once loaded; a service worker needs HTTPS, or localhost.
