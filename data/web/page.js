@@ -50,21 +50,23 @@
     });
   }
 
-  // A press on a part of a window that takes no focus (a box's text, say)
-  // leaves the keyboard on the page's body, where Enter no longer reaches
-  // Renvik: the focus goes back to where Renvik last had it.
+  // A press on a part of a window that takes no focus (a window behind a
+  // box, a title bar) leaves the keyboard on the page's body, where Enter no
+  // longer reaches Renvik: the focus goes back to where Renvik last had it,
+  // in its windows or in the input it types through (a child of the body),
+  // before a key can come.
   let renvikFocus = null;
-  screen.addEventListener("focusin", (event) => {
-    renvikFocus = event.composedPath()[0];
+  document.addEventListener("focusin", (event) => {
+    if (screen.contains(event.target) || event.target instanceof HTMLInputElement) {
+      renvikFocus = event.composedPath()[0];
+    }
   });
   screen.addEventListener(
-    "mousedown",
+    "mouseup",
     () => {
-      setTimeout(() => {
-        if (document.activeElement === document.body && renvikFocus?.isConnected) {
-          renvikFocus.focus({ preventScroll: true });
-        }
-      }, 0);
+      if (document.activeElement === document.body && renvikFocus?.isConnected) {
+        renvikFocus.focus({ preventScroll: true });
+      }
     },
     true,
   );
