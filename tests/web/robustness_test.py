@@ -311,25 +311,45 @@ def check_text_drags(page, cases, args):
             raise type(failure)(f"{name}: {failure}") from None
 
 
-# Where a click lands in a box: (name, x and y from the box's client area's
-# top left, as fractions of its width and height, plus pixels).
+def behind(main, box, points):
+    """The first of points (in the main window's client area, as fractions of
+    its size) that the box and its frame leave uncovered."""
+    _, left, top, width, height = box[:5]
+    for fx, fy in points:
+        x, y = main[1] + fx * main[3], main[2] + fy * main[4]
+        if not (left - 8 <= x <= left + width + 8 and top - 36 <= y <= top + height + 8):
+            return x, y
+    return None
+
+
+# Where a click lands, from the window and the box: a point, or None for
+# none uncovered.
 CLICK_SPOTS = [
-    ("its text", (0, 100), (0, 16)),
-    ("the end of its text", (0.85, 0), (0.25, 0)),
-    ("its margin", (0, 4), (0.5, 0)),
-    ("beside its button", (0.3, 0), (1, -12)),
-    ("its title bar", (0.5, 0), (0, -12)),
-    ("its frame's edge", (0, -2), (0.5, 0)),
+    ("its text", lambda main, box: (box[1] + 100, box[2] + 16)),
+    ("the end of its text", lambda main, box: (box[1] + 0.85 * box[3], box[2] + 0.25 * box[4])),
+    ("its margin", lambda main, box: (box[1] + 4, box[2] + 0.5 * box[4])),
+    ("beside its button", lambda main, box: (box[1] + 0.3 * box[3], box[2] + box[4] - 12)),
+    ("its title bar", lambda main, box: (box[1] + 0.5 * box[3], box[2] - 12)),
+    ("its frame's edge", lambda main, box: (box[1] - 2, box[2] + 0.5 * box[4])),
+    ("the window behind it", lambda main, box: behind(
+        main, box, [(0.05, 0.97), (0.95, 0.97), (0.05, 0.03), (0.95, 0.03)])),
+    ("the window's title bar", lambda main, box: behind(
+        main, box, [(0.2, -0.03), (0.8, -0.03)])),
 ]
 
 
 def check_enter_after_click(page, cases, args):
     page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
     for name, opener in (("the Invalid Entry box", open_invalid_entry), ("the F1 box", open_help)):
-        for spot, (fx, px), (fy, py) in CLICK_SPOTS:
+        for spot, where in CLICK_SPOTS:
             opener(page)
-            _, left, top, width, height, box = page.windows()[-1]
-            page.click(left + fx * width + px, top + fy * height + py)
+            windows = page.windows()
+            point = where(windows[0], windows[-1])
+            box = windows[-1][5]
+            if point is None:  # the box covers it
+                close_topmost(page, name)
+                continue
+            page.click(*point)
             page.key("Enter", "Enter", 13, "\r")
             try:
                 wait_for(f"{name} to close after a click on {spot} and Enter",
