@@ -18,7 +18,8 @@ Checks:
                    program afterwards, counted by the wasm memories alive in
                    the renderer after a forced collection, and the renderer's
                    memory within 1.5 times its first figure.
-  EnterAfterClick  a click on a box's text, then Enter closes the box.
+  EnterAfterClick  a click anywhere in a box, in the window behind it or on
+                   either's title bar, then Enter closes the box.
 
 The page is frozen when it does not answer an evaluation, or an input
 event, within 5 s. Every check also fails on an uncaught exception, an error
