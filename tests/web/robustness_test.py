@@ -278,6 +278,7 @@ def scroll_bar_menu(page, cases):
     # right of its text, above the OK button. Calculate gets the focus, for
     # F1, while it is still in view.
     page.press("Calculate")
+    frozen = False
     page.send("Emulation.setDeviceMetricsOverride",
               {"width": 1024, "height": 420, "deviceScaleFactor": 1, "mobile": False})
     try:
@@ -288,8 +289,12 @@ def scroll_bar_menu(page, cases):
         page.right_click(left + width - SCROLL_BAR_FROM_RIGHT, top + height / 3)
         page.alive()
         close_topmost(page, "the F1 box")
+    except Frozen:
+        frozen = True  # nothing more can be asked of the page
+        raise
     finally:
-        page.send("Emulation.clearDeviceMetricsOverride")
+        if not frozen:
+            page.send("Emulation.clearDeviceMetricsOverride")
     # Once the view has changed, the text boxes take no typing until the
     # page is loaded again (a fault of its own); the Calculate after this
     # is what matters here.
