@@ -54,7 +54,35 @@
     });
   }
 
-  document.getElementById("restart").addEventListener("click", start);
+  // A press on a part of a window that takes no focus (a window behind a
+  // box, a title bar) leaves the keyboard on the page's body, where Enter no
+  // longer reaches Renvik: the focus goes back to where Renvik last had it,
+  // in its windows or in the input it types through (a child of the body),
+  // before a key can come.
+  let renvikFocus = null;
+  document.addEventListener("focusin", (event) => {
+    if (screen.contains(event.target) || event.target instanceof HTMLInputElement) {
+      renvikFocus = event.composedPath()[0];
+    }
+  });
+  screen.addEventListener(
+    "mouseup",
+    () => {
+      if (document.activeElement === document.body && renvikFocus?.isConnected) {
+        renvikFocus.focus({ preventScroll: true });
+      }
+    },
+    true,
+  );
+
+  // Each start is a fresh page (from the service worker's cache when
+  // offline): an ended program leaves its memory, listeners and elements in
+  // the page it ran in. One start however often the button is pressed.
+  const restart = document.getElementById("restart");
+  restart.addEventListener("click", () => {
+    restart.disabled = true;
+    location.reload();
+  });
   start();
 
   // Offline once loaded; a service worker needs HTTPS, or localhost.

@@ -1,19 +1,62 @@
 // The browser: the page cannot close its tab, and the program's event loop
 // never returns to main(), so the program itself ends the runtime once its
 // window has gone, and the page then says that Renvik has ended.
+//
+// Nor can an event loop run inside another here: the tab would spin in it
+// for good. Of what the window's widgets can do, only two things start one:
+// dragging selected text (QDrag::exec) and a scroll bar's menu (QMenu::exec,
+// in the message box whose text scrolls). The boxes are shown without one
+// (box_flow_queued.cpp), and the labels' and text boxes' menus are popups.
 #include <emscripten.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include "platform.h"
 
 namespace renvik {
 
+namespace {
+
+class NoNestedLoops final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      // A press on selected text would drag it: here it starts a new
+      // selection, as where text cannot be dragged. Selecting and copying
+      // work as before.
+      if (auto* label = qobject_cast<QLabel*>(watched);
+          label != nullptr && label->hasSelectedText())
+        label->setSelection(0, 0);
+      if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit->dragEnabled())
+        edit->setDragEnabled(false);
+    }
+    // The scroll bar's menu only repeats what its arrows, groove, thumb,
+    // the wheel and the keys do.
+    if (event->type() == QEvent::ContextMenu && qobject_cast<QScrollBar*>(watched) != nullptr) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
   // The boxes' frames are drawn by the page, with the application's icon,
   // which would otherwise be Qt's logo.
   QApplication::setWindowIcon(windowIcon);
+  application.installEventFilter(new NoNestedLoops(&application));
   // From a task of its own, which emscripten runs as its own callback: ending
   // the runtime throws to unwind it, which Qt's event handlers would let out
   // as an uncaught exception.

@@ -1,0 +1,571 @@
+#!/usr/bin/env python3
+"""Renvik's page in headless Chromium, handled roughly: drags of selected
+text and menus that would need an event loop inside the browser's, a seeded
+monkey, Exits and restarts with the memory they keep, and the keyboard after
+a click on a box's text.
+
+  robustness_test.py --check NAME --site DIR --cases JSON [--seed N] [--seconds S]
+
+Checks:
+  TextDrags        selected text dragged in the Invalid Entry box, in the F1
+                   box and out of a number box, and the menu of the F1 box's
+                   scroll bar; after each, Calculate must answer with the
+                   right results.
+  Monkey           taps, clicks, keys, drags, pastes and hostile texts, with
+                   Exits and restarts, for --seconds (60) from --seed (a new
+                   one when not given; printed, to replay a failure).
+  Restarts         ten Exits, each started again by a burst of Enter: one
+                   program afterwards, counted by the wasm memories alive in
+                   the renderer after a forced collection, and the renderer's
+                   memory within 1.5 times its first figure.
+  EnterAfterClick  a click anywhere in a box, in the window behind it or on
+                   either's title bar, then Enter closes the box.
+
+The page is frozen when it does not answer an evaluation, or an input
+event, within 5 s. Every check also fails on an uncaught exception, an error
+the browser or the page logs, Qt's word that it cannot run a nested event
+loop, and a request to any host but 127.0.0.1.
+"""
+import argparse
+import json
+import os
+import random
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_test as pt  # noqa: E402 (after the path it is found on)
+from page_test import Failure, expect, wait_for  # noqa: E402
+
+import websocket  # noqa: E402 (page_test has said when it is missing)
+
+ANSWER = 5.0  # seconds a live page takes at most to answer
+START = {"Total Rise": "108", "Total Run": "132", "Max Rise": "8", "Tread Thick. (D)": "1.125"}
+NESTED_LOOP_WORDS = "WaitForMoreEvents"
+SCROLL_BAR_FROM_RIGHT = 18  # the middle of a box's scroll bar, from its right edge
+
+
+class Frozen(Failure):
+    pass
+
+
+class Chromium(pt.Chromium):
+    """page_test's Chromium, which counts a page that stops answering as
+    frozen, and the page's own logged errors as failures."""
+
+    def __init__(self, work, width, height):
+        self.logged = []
+        self.logged_count = 0
+        self.profile_option = f"--user-data-dir={os.path.join(work, 'profile')}".encode()
+        super().__init__(work, width, height)
+        self.send("HeapProfiler.enable")
+
+    def send(self, method, params=None):
+        # A page spinning in a loop answers neither input nor evaluation (and
+        # may log without end meanwhile); the rest (a screenshot, the whole
+        # accessibility tree, a heap snapshot) may take longer.
+        quick = method.startswith("Input.") or method == "Runtime.evaluate"
+        deadline = time.monotonic() + (ANSWER if quick else 120)
+        self.next_id += 1
+        wanted = self.next_id
+        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
+        while True:
+            remaining = deadline - time.monotonic()
+            try:
+                if remaining <= 0:
+                    raise websocket.WebSocketTimeoutException()
+                self.ws.settimeout(remaining)
+                message = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                raise Frozen(f"the page did not answer {method} {json.dumps(params)[:160]} within "
+                             f"{ANSWER:g} s: frozen, having logged {self.logged_count} errors "
+                             f"{self.logged[:2]}") from None
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.handle(message)
+
+    def handle(self, message):
+        super().handle(message)
+        if message.get("method") == "Runtime.consoleAPICalled":
+            params = message["params"]
+            text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
+            if params["type"] == "error" or NESTED_LOOP_WORDS in text:
+                self.logged_count += 1
+                if len(self.logged) < 10:
+                    self.logged.append(text[:300])
+        # Kept short: a page in a loop sends events without end.
+        del self.events[:-100]
+        del self.exceptions[10:]
+
+    def alive(self):
+        """Fails as frozen unless the page answers at once."""
+        self.evaluate("1")
+
+    def mouse(self, kind, x, y, button="left", buttons=0, clicks=1):
+        self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
+                                               "buttons": buttons, "clickCount": clicks})
+
+    def drag(self, start, end, steps=8):
+        (x0, y0), (x1, y1) = start, end
+        self.mouse("mouseMoved", x0, y0, button="none")
+        self.mouse("mousePressed", x0, y0, buttons=1)
+        for step in range(1, steps + 1):
+            self.mouse("mouseMoved", x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps,
+                       buttons=1)
+        self.mouse("mouseReleased", x1, y1)
+
+    def right_click(self, x, y):
+        self.mouse("mousePressed", x, y, button="right", buttons=2)
+        self.mouse("mouseReleased", x, y, button="right")
+
+    def renderer_rss(self):
+        """The resident memory of the renderer that holds the page, in bytes:
+        the largest of the browser's renderers (the others are spares and
+        the browser's own pages)."""
+        sizes = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    command = f.read()
+                # This browser's, by its profile (a renderer rewrites its
+                # arguments as one string).
+                if b"--type=renderer" not in command or self.profile_option not in command:
+                    continue
+                with open(f"/proc/{pid}/status") as f:
+                    for line in f:
+                        if line.startswith("VmRSS:"):
+                            sizes.append(int(line.split()[1]) * 1024)
+            except OSError:
+                continue
+        expect(sizes, "no renderer process found")
+        return max(sizes)
+
+    def wasm_memories(self):
+        """The WebAssembly memories alive in the page's renderer, whatever
+        page made them, after a collection (a heap snapshot takes one)."""
+        chunks = []
+
+        def take(message):
+            if message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
+                chunks.append(message["params"]["chunk"])
+
+        self.send("HeapProfiler.collectGarbage")
+        handle = self.handle
+        self.handle = lambda message: (take(message), handle(message))
+        try:
+            self.send("HeapProfiler.takeHeapSnapshot", {"reportProgress": False})
+        finally:
+            self.handle = handle
+        snapshot = json.loads("".join(chunks))
+        meta = snapshot["snapshot"]["meta"]
+        node_fields, edge_fields = meta["node_fields"], meta["edge_fields"]
+        node_kinds, edge_kinds = meta["node_types"][0], meta["edge_types"][0]
+        kind_at, name_at = node_fields.index("type"), node_fields.index("name")
+        edges_at = node_fields.index("edge_count")
+        edge_kind_at, edge_name_at = edge_fields.index("type"), edge_fields.index("name_or_index")
+        edge_to_at = edge_fields.index("to_node")
+        strings, nodes, edges = snapshot["strings"], snapshot["nodes"], snapshot["edges"]
+        # A memory is an object "Memory" whose prototype is a
+        # "WebAssembly.Memory" (each page has its own prototype).
+        count = 0
+        edge = 0
+        for node in range(0, len(nodes), len(node_fields)):
+            first, edge = edge, edge + nodes[node + edges_at] * len(edge_fields)
+            if node_kinds[nodes[node + kind_at]] != "object" or strings[nodes[node + name_at]] != "Memory":
+                continue
+            for at in range(first, edge, len(edge_fields)):
+                if (edge_kinds[edges[at + edge_kind_at]] == "property"
+                        and strings[edges[at + edge_name_at]] == "__proto__"
+                        and strings[nodes[edges[at + edge_to_at] + name_at]] == "WebAssembly.Memory"):
+                    count += 1
+        return count
+
+
+# -- what the checks share ---------------------------------------------------
+
+def start_results(cases):
+    return cases[0]["results"]
+
+
+def topmost_text_start(page):
+    """A point on the first line of the topmost box's text, which starts at
+    the box's top left, beside its icon if it has one. (The box's accessible
+    elements are not where it draws them.)"""
+    box = page.windows()[-1]
+    return box[1] + 100, box[2] + 16
+
+
+def drag_selected_text(page):
+    """Selects part of the first line of the topmost box's text, then drags
+    the selection."""
+    x, y = topmost_text_start(page)
+    page.drag((x, y), (x + 120, y))
+    page.alive()
+    page.drag((x + 60, y), (x + 200, y + 70), steps=12)
+    page.alive()
+
+
+def close_topmost(page, what):
+    """Closes the topmost box with its frame's close button."""
+    box = page.windows()[-1][5]
+    close = page.rect_of(f"root => [...root.querySelectorAll('#{box} .title-bar .image-button')].pop()")
+    page.click_rect(close)
+    wait_for(f"{what} to close", lambda: box not in [w[5] for w in page.windows()], timeout=10)
+
+
+def calculate_answers(page, cases, what):
+    """Calculate still answers: the results emptied by an Invalid Entry box,
+    then the start inputs' results."""
+    page.set_box("Total Rise", "x")
+    page.press("Calculate")
+    pt.wait_windows(page, 2, f"the Invalid Entry box after {what}")
+    close_topmost(page, "the Invalid Entry box")
+    expect(not page.results().get("Rise (A)"), f"after {what}: the results were not emptied")
+    for name, text in START.items():
+        if page.results().get(name) != text:
+            page.set_box(name, text)
+    page.press("Calculate")
+    got = wait_for(f"the results after {what}",
+                   lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()), timeout=10)
+    expect([got[n] for n in pt.RESULT_NAMES] == start_results(cases),
+           f"after {what}: results {[got[n] for n in pt.RESULT_NAMES]}, wanted {start_results(cases)}")
+
+
+def open_invalid_entry(page):
+    page.set_box("Total Rise", "x")
+    page.press("Calculate")
+    shown = pt.wait_windows(page, 2, "the Invalid Entry box")
+    expect(shown[1][0] == "ERROR: Invalid Entry!", f"the box is {shown[1][0]!r}")
+
+
+def open_help(page):
+    page.press("Calculate")  # the focus there, for F1
+    page.key("F1", "F1", 112)
+    shown = pt.wait_windows(page, 2, "the F1 box")
+    expect(shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}")
+
+
+# -- the checks ----------------------------------------------------------------
+
+def drag_in_box(opener):
+    def run(page, cases):
+        opener(page)
+        drag_selected_text(page)
+        close_topmost(page, "the box")
+    return run
+
+
+def drag_out_of_number_box(page, cases):
+    rect = wait_for("the Total Rise box", lambda: page.box_rect("Total Rise"))
+    target = wait_for("the Total Run box", lambda: page.box_rect("Total Run"))
+    page.click_rect(rect)
+    middle = (rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
+    for end in ((target[0] + target[2] / 2, target[1] + target[3] / 2),  # onto another box
+                (middle[0] + 300, middle[1] - 200)):  # out of the window
+        page.key("a", "KeyA", 65, modifiers=2)  # Ctrl+A: all of it selected
+        page.drag(middle, end, steps=12)
+        page.alive()
+
+
+def scroll_bar_menu(page, cases):
+    # A short view, so that the help scrolls beside a scroll bar, at the
+    # right of its text, above the OK button. Calculate gets the focus, for
+    # F1, while it is still in view.
+    page.press("Calculate")
+    frozen = False
+    page.send("Emulation.setDeviceMetricsOverride",
+              {"width": 1024, "height": 420, "deviceScaleFactor": 1, "mobile": False})
+    try:
+        page.key("F1", "F1", 112)
+        shown = pt.wait_windows(page, 2, "the F1 box")
+        expect(shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}")
+        _, left, top, width, height, _ = page.windows()[-1]
+        page.right_click(left + width - SCROLL_BAR_FROM_RIGHT, top + height / 3)
+        page.alive()
+        close_topmost(page, "the F1 box")
+    except Frozen:
+        frozen = True  # nothing more can be asked of the page
+        raise
+    finally:
+        if not frozen:
+            page.send("Emulation.clearDeviceMetricsOverride")
+    # Once the view has changed, the text boxes take no typing until the
+    # page is loaded again (a fault of its own); the Calculate after this
+    # is what matters here.
+    page.navigate(page.origin + "/")
+    pt.wait_started(page)
+
+
+def check_text_drags(page, cases, args):
+    for name, run in (
+        ("the Invalid Entry box's text", drag_in_box(open_invalid_entry)),
+        ("the F1 box's text", drag_in_box(open_help)),
+        ("a number box's text", drag_out_of_number_box),
+        ("the F1 box's scroll bar menu", scroll_bar_menu),
+    ):
+        print(f"  {name}", flush=True)
+        try:
+            run(page, cases)
+            calculate_answers(page, cases, name)
+        except Failure as failure:
+            raise type(failure)(f"{name}: {failure}") from None
+
+
+def behind(main, box, points):
+    """The first of points (in the main window's client area, as fractions of
+    its size) that the box and its frame leave uncovered."""
+    _, left, top, width, height = box[:5]
+    for fx, fy in points:
+        x, y = main[1] + fx * main[3], main[2] + fy * main[4]
+        if not (left - 8 <= x <= left + width + 8 and top - 36 <= y <= top + height + 8):
+            return x, y
+    return None
+
+
+# Where a click lands, from the window and the box: a point, or None for
+# none uncovered.
+CLICK_SPOTS = [
+    ("its text", lambda main, box: (box[1] + 100, box[2] + 16)),
+    ("the end of its text", lambda main, box: (box[1] + 0.85 * box[3], box[2] + 0.25 * box[4])),
+    ("its margin", lambda main, box: (box[1] + 4, box[2] + 0.5 * box[4])),
+    ("beside its button", lambda main, box: (box[1] + 0.3 * box[3], box[2] + box[4] - 12)),
+    ("its title bar", lambda main, box: (box[1] + 0.5 * box[3], box[2] - 12)),
+    ("its frame's edge", lambda main, box: (box[1] - 2, box[2] + 0.5 * box[4])),
+    ("the window behind it", lambda main, box: behind(
+        main, box, [(0.05, 0.97), (0.95, 0.97), (0.05, 0.03), (0.95, 0.03)])),
+    ("the window's title bar", lambda main, box: behind(
+        main, box, [(0.2, -0.03), (0.8, -0.03)])),
+]
+
+
+def check_enter_after_click(page, cases, args):
+    page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    for name, opener in (("the Invalid Entry box", open_invalid_entry), ("the F1 box", open_help)):
+        for spot, where in CLICK_SPOTS:
+            opener(page)
+            windows = page.windows()
+            point = where(windows[0], windows[-1])
+            box = windows[-1][5]
+            if point is None:  # the box covers it
+                close_topmost(page, name)
+                continue
+            page.click(*point)
+            page.key("Enter", "Enter", 13, "\r")
+            try:
+                wait_for(f"{name} to close after a click on {spot} and Enter",
+                         lambda: box not in [w[5] for w in page.windows()], timeout=5)
+            except Failure:
+                focused = page.evaluate("document.activeElement && document.activeElement.tagName")
+                raise Failure(f"{name} stayed open after a click on {spot} and Enter "
+                              f"(the keyboard's focus: {focused})") from None
+            page.set_box("Total Rise", START["Total Rise"])
+
+
+def exit_renvik(page, how):
+    if how == "Exit":
+        page.press("Exit")
+    else:
+        page.click_rect(wait_for("a box", lambda: page.box_rect("Total Rise")))
+        page.key("x", "KeyX", 88, modifiers=1)  # Alt+X
+    pt.wait_ended(page, how)
+
+
+def restart_by_enter(page, presses):
+    wait_for("the restart button to have the focus",
+             lambda: page.evaluate("document.activeElement && document.activeElement.id === 'restart'"))
+    for _ in range(presses):
+        page.key("Enter", "Enter", 13, "\r")
+    pt.wait_started(page)
+    wait_for("a window", lambda: page.windows(), timeout=10)
+
+
+def check_restarts(page, cases, args):
+    page.press("Calculate")
+    wait_for("the results", lambda: page.results().get("Rise (A)"))
+    first_memories = page.wasm_memories()
+    first_rss = page.renderer_rss()
+    for number in range(10):
+        exit_renvik(page, "Exit" if number % 2 == 0 else "Alt+X")
+        restart_by_enter(page, 1)
+        page.press("Calculate")
+        wait_for(f"the results after restart {number + 1}", lambda: page.results().get("Rise (A)"))
+    memories = page.wasm_memories()
+    rss = page.renderer_rss()
+    print(f"  wasm memories alive: {first_memories} at first, {memories} after ten restarts; "
+          f"renderer RSS {first_rss / 2**20:.0f} MiB at first, {rss / 2**20:.0f} MiB after")
+    problems = []
+    if memories > 1:
+        problems.append(f"{memories} programs' memories alive after ten restarts")
+    if rss > 1.5 * first_rss:
+        problems.append(f"the renderer holds {rss / 2**20:.0f} MiB after ten restarts, "
+                        f"{first_rss / 2**20:.0f} MiB at first")
+    # And a burst of Enter on the button starts one program.
+    exit_renvik(page, "Exit")
+    try:
+        restart_by_enter(page, 3)
+        page.press("Calculate")
+        wait_for("the results after a burst of Enter", lambda: page.results().get("Rise (A)"))
+        count = page.evaluate("document.querySelectorAll('#qt-shadow-container').length")
+        if count != 1:
+            problems.append(f"a burst of three Enters started {count} programs")
+    except Frozen:
+        raise
+    except Failure as failure:
+        problems.append(f"after a burst of three Enters: {failure}")
+    expect(not problems, "; ".join(problems))
+    pt.check_window(page)
+
+
+HOSTILE = ["", " ", "x", "-1", "0", "1e308", "1e-308", "NaN", "inf", "9" * 400, "1 1/0", "1/", "½",
+           "١٠٨", "１０８", "7\u200b7", "\u202e801", "1,5", "<b>1</b>", "%s%n", "🪜", "\ufffd",
+           "1\t2\n3", "\r\n96.5\r\n", "1" * 5000, "0.0000000001", "-0", "8.001", "7 7/8", "1⅛"]
+KEYS = [("Enter", "Enter", 13, "\r", 0), ("Escape", "Escape", 27, "", 0), ("Tab", "Tab", 9, "", 0),
+        ("Tab", "Tab", 9, "", 8), ("F1", "F1", 112, "", 0), ("F2", "F2", 113, "", 0),
+        ("F12", "F12", 123, "", 0), ("c", "KeyC", 67, "", 1), ("a", "KeyA", 65, "", 2),
+        ("c", "KeyC", 67, "", 2), ("Delete", "Delete", 46, "", 0), ("Backspace", "Backspace", 8, "", 0),
+        ("ArrowLeft", "ArrowLeft", 37, "", 0), ("ArrowDown", "ArrowDown", 40, "", 0),
+        (" ", "Space", 32, " ", 0), ("ContextMenu", "ContextMenu", 93, "", 0), ("x", "KeyX", 88, "", 1),
+        ("Home", "Home", 36, "", 4), ("End", "End", 35, "", 4)]
+
+
+def check_monkey(page, cases, args):
+    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
+    print(f"  seed {seed} (--seed {seed} replays it)", flush=True)
+    rng = random.Random(seed)
+    page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    page.send("Browser.grantPermissions", {"origin": page.origin,
+                                           "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    started = time.monotonic()
+    history = []
+    try:
+        events, restarts = monkey_steps(page, rng, args.seconds, started, history)
+    except Failure as failure:
+        raise type(failure)(f"seed {seed}, after {len(history)} events in "
+                            f"{time.monotonic() - started:.0f} s: {failure}") from None
+    elapsed = time.monotonic() - started
+    counts = {k: history.count(k) for k in sorted(set(history))}
+    print(f"  seed {seed}: {events} events, {restarts} restarts in {elapsed:.0f} s: {counts}")
+    # Still the program it was: a fresh start calculates right.
+    page.navigate(page.origin + "/")
+    pt.wait_started(page)
+    calculate_answers(page, cases, "the monkey")
+
+
+def monkey_steps(page, rng, seconds, started, history):
+    events = restarts = 0
+    while time.monotonic() - started < seconds:
+        if page.evaluate("!document.getElementById('ended').hidden"):
+            page.click_rect(page.evaluate(
+                "(() => { const r = document.getElementById('restart').getBoundingClientRect();"
+                " return [r.left, r.top, r.width, r.height]; })()"))
+            pt.wait_started(page)
+            restarts += 1
+            continue
+        windows = page.windows()
+        if not windows:
+            page.alive()
+            continue
+        _, left, top, width, height, _ = windows[rng.randrange(len(windows))]
+
+        def anywhere():
+            return left + rng.random() * width, top + rng.random() * height
+
+        kind = rng.choices(["click", "tap", "key", "drag", "right", "paste", "type", "double", "exit"],
+                           [24, 8, 24, 14, 5, 5, 10, 5, 1])[0]
+        if kind == "click":
+            x, y = anywhere()
+            page.click(x, y)
+        elif kind == "tap":
+            page.tap(*anywhere())
+        elif kind == "key":
+            key, code, vk, text, modifiers = rng.choice(KEYS)
+            page.key(key, code, vk, text, modifiers)
+        elif kind == "drag":
+            a, b = anywhere(), anywhere()
+            page.drag(a, b, steps=rng.randrange(2, 10))
+            if rng.random() < 0.7:  # and the selection the drag made
+                m = (a[0] + (b[0] - a[0]) / 2, a[1] + (b[1] - a[1]) / 2)
+                page.drag(m, anywhere(), steps=rng.randrange(2, 10))
+        elif kind == "right":
+            page.right_click(*anywhere())
+        elif kind == "paste":
+            page.evaluate(f"navigator.clipboard.writeText({json.dumps(rng.choice(HOSTILE))}).catch(() => 0)")
+            page.key("v", "KeyV", 86, modifiers=2, commands=["paste"])
+        elif kind == "type":
+            page.send("Input.insertText", {"text": rng.choice(HOSTILE)})
+        elif kind == "double":
+            x, y = anywhere()
+            for clicks in (1, 2):
+                page.mouse("mousePressed", x, y, buttons=1, clicks=clicks)
+                page.mouse("mouseReleased", x, y, clicks=clicks)
+        elif kind == "exit" and len(windows) == 1:
+            exit_renvik(page, rng.choice(["Exit", "Alt+X"]))
+        events += 1
+        history.append(kind)
+        page.alive()
+        expect(not page.exceptions and not page.logged,
+               f"after event {events} ({kind}): {page.exceptions + page.logged}")
+    return events, restarts
+
+
+CHECKS = {
+    "TextDrags": check_text_drags,
+    "Monkey": check_monkey,
+    "Restarts": check_restarts,
+    "EnterAfterClick": check_enter_after_click,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", choices=sorted(CHECKS), required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--seed", type=int)
+    parser.add_argument("--seconds", type=float, default=60.0)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    with open(args.cases) as f:
+        cases = json.load(f)
+    work = tempfile.mkdtemp(prefix="renvik-robust-")
+    server = pt.Server(args.site, work)
+    page = None
+    try:
+        page = Chromium(work, 1024, 768)
+        page.origin = server.url.rstrip("/")
+        page.navigate(server.url)
+        pt.wait_started(page)
+        CHECKS[args.check](page, cases, args)
+        page.pump()
+        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+        expect(not page.logged, f"errors the page logged: {page.logged}")
+        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
+                   and not u.startswith("data:") and not u.startswith("blob:")]
+        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
+        print(f"PASS: {args.check}")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {args.check}: {failure}")
+        if page is not None and args.shots and not isinstance(failure, Frozen):
+            try:
+                os.makedirs(args.shots, exist_ok=True)
+                page.screenshot(os.path.join(args.shots, f"failed-robustness-{args.check}.png"))
+            except Exception:  # noqa: BLE001 (the failure is reported already)
+                pass
+        return 1
+    finally:
+        if page is not None:
+            page.stop()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
