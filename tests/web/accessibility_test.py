@@ -131,16 +131,15 @@ def check_taps(page, cases, shots):
     ):
         # From a text box, whose input is editable, to the control.
         page.tap(*centre(page.box_rect("Total Rise")))
-        wait_for("Total Rise to have the keyboard", lambda: focused_node(page)[1] == "Total Rise")
+        wait_for("a tap on Total Rise to focus an editable element",
+                 lambda: page.evaluate(f"{EDITABLE}({DEEP_ACTIVE})"), timeout=10)
         page.tap(*centre(wait_for(what, finder)))
         try:
-            wait_for(f"the focus to leave Total Rise after a tap on {what}",
-                     lambda: focused_node(page)[1] != "Total Rise", timeout=5)
+            wait_for(f"a tap on {what} to leave no editable element focused",
+                     lambda: not page.evaluate(f"{EDITABLE}({DEEP_ACTIVE})"), timeout=5)
         except Failure:
-            pass
-        editable = page.evaluate(f"{EDITABLE}({DEEP_ACTIVE})")
-        print(f"tap on {what}: focused node {focused_node(page)}, editable {editable}")
-        expect(not editable, f"a tap on {what} focused an editable element: {focused_node(page)}")
+            raise Failure(f"a tap on {what} focused an editable element: {focused_node(page)}") from None
+        print(f"tap on {what}: focused node {focused_node(page)}")
 
 
 def centre(r):
