@@ -6,6 +6,8 @@
 #   bash tools/web.sh serve     serves build-web/site on http://127.0.0.1:8000/
 #   bash tools/web.sh perf      the download and first paint (tools/web_performance.py)
 #   bash tools/web.sh shots     the window at device scale 1 and 2, in build-web/screenshots
+#   bash tools/web.sh lighthouse  Lighthouse's accessibility, best-practices and SEO
+#                               scores (tools/lighthouse.sh), reports in build-web/lighthouse
 # The build is made with Debian 13's emscripten and Qt. On a Debian 13
 # machine it runs directly; on any other release it runs in a Debian 13 root
 # made once with mmdebstrap (as tools/releases.sh makes its roots) and kept,
@@ -32,7 +34,7 @@ source "$root/tools/roots.sh"
 
 mode=${1:-build}
 case "$mode" in
-  build | perf | shots) ;;
+  build | perf | shots | lighthouse) ;;
   serve)
     [ -f "$build/site/index.html" ] || {
       echo "No site in $build/site: run bash tools/dev.sh web first." >&2
@@ -42,7 +44,7 @@ case "$mode" in
     exec python3 "$root/tools/web_server.py" --port 8000 "$build/site"
     ;;
   *)
-    echo "usage: bash tools/web.sh [build|serve|perf|shots]" >&2
+    echo "usage: bash tools/web.sh [build|serve|perf|shots|lighthouse]" >&2
     exit 2
     ;;
 esac
@@ -67,6 +69,7 @@ if [ "$codename" = trixie ] && [ "$mode" != build ]; then
   case "$mode" in
     perf) exec python3 "$root/tools/web_performance.py" "$build/site" ;;
     shots) exec python3 "$root/tools/web_performance.py" --runs 1 --shots "$build/screenshots" "$build/site" ;;
+    lighthouse) exec bash "$root/tools/lighthouse.sh" "$build/site" "$build/lighthouse" ;;
   esac
 fi
 if [ "$codename" = trixie ]; then

@@ -452,8 +452,10 @@ def expect(condition, message):
 
 def wait_started(page):
     """Until the window is up and its boxes are in the accessibility tree."""
+    # The window shown as well: the text input that stands for the focused
+    # box may carry its name and text a moment before.
     return wait_for("the window's start texts in the accessibility tree",
-                    lambda: page.results().get("Total Rise") == "108", timeout=30)
+                    lambda: page.results().get("Total Rise") == "108" and page.windows(), timeout=30)
 
 
 def wait_windows(page, count, what):

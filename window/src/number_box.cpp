@@ -131,6 +131,9 @@ std::string NumberTextAsRead(const QString& shown) {
 
 NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent) {
   setValidator(new HiddenCharacterFilter(this));
+  // A number is what the box takes: an on-screen keyboard shows its digits
+  // and point (the browser's decimal keyboard).
+  setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
 void NumberBox::pasteFrom(QClipboard::Mode mode) {

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""What a screen reader and a phone's keyboard get of Renvik's page in
+headless Chromium, over the DevTools protocol: the focused accessibility
+node after each Tab, the names of the controls, ids and images, what a tap
+focuses, where a message box's accessible OK is, and no warning that an
+element hidden from screen readers holds the focus.
+
+  accessibility_test.py --check NAME --site DIR --cases JSON [--shots DIR]
+
+Checks: TabStops, Names, Taps, MessageBox. Each also fails as page_test.py's
+do (an uncaught exception, an error the browser logs, a request beyond
+127.0.0.1) and on Chromium's aria-hidden focus warning.
+"""
+import argparse
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_test  # noqa: E402 (the page's driver and its helpers)
+from page_test import INPUT_NAMES, RESULT_NAMES, Failure, expect, wait_for  # noqa: E402
+
+# The element that has the keyboard, through Qt's shadow root.
+DEEP_ACTIVE = ("(() => { let a = document.activeElement;"
+               " while (a && a.shadowRoot && a.shadowRoot.activeElement) a = a.shadowRoot.activeElement;"
+               " return a; })()")
+# Whether that element would take typing, and so open an on-screen keyboard.
+EDITABLE = ("(e => !!e && (e.isContentEditable || ((e.tagName === 'TEXTAREA' || (e.tagName === 'INPUT' && ['text', 'search', 'number', 'email', 'tel', 'url', 'password'].includes(e.type)))"
+            " && !e.readOnly && !e.disabled)))")
+
+
+# What a screen reader announces as a control to operate.
+CONTROL_ROLES = {"textbox", "radio", "checkbox", "button", "spinbutton", "slider", "combobox"}
+
+
+def focused_node(page):
+    """The accessibility node of the element that has the keyboard: (role, name, value)."""
+    found = page.send("Runtime.evaluate", {"expression": DEEP_ACTIVE})["result"]
+    if "objectId" not in found:
+        return None
+    nodes = page.send("Accessibility.getPartialAXTree",
+                      {"objectId": found["objectId"], "fetchRelatives": False})["nodes"]
+    page.send("Runtime.releaseObject", {"objectId": found["objectId"]})
+    node = next((n for n in nodes if not n.get("ignored")), None)
+    if node is None:
+        return ("ignored", "", "")
+    text = lambda key: str(node.get(key, {}).get("value", ""))  # noqa: E731
+    return (text("role"), text("name"), text("value"))
+
+
+def ax_nodes(page):
+    return [n for n in page.send("Accessibility.getFullAXTree")["nodes"] if not n.get("ignored")]
+
+
+def has_property(node, name):
+    return any(p["name"] == name and p["value"].get("value") for p in node.get("properties", []))
+
+
+def check_tab_stops(page, cases, shots):
+    start = cases[0]
+    inputs = dict(zip(INPUT_NAMES, start["inputs"]))
+    results = dict(zip(RESULT_NAMES, start["results"]))
+    # Calculate, pressed, keeps the keyboard; from there each Tab.
+    page.press("Calculate")
+    wait_for("the results", lambda: page.results().get("Rise (A)") == results["Rise (A)"])
+    stops = [("button", "Exit", "")]
+    stops += [("textbox", name, results[name]) for name in RESULT_NAMES]
+    stops += [("textbox", name, inputs[name]) for name in INPUT_NAMES]
+    stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
+    expect(focused_node(page)[:2] == ("button", "Calculate"),
+           f"after pressing Calculate the focused node is {focused_node(page)}")
+    seen = []
+    for want in stops:
+        page.key("Tab", "Tab", 9)
+        # The focus moves on Qt's side first; wait until the page's follows.
+        try:
+            got = wait_for(f"the focus on {want[1]!r}",
+                           lambda: (lambda n: n if n and n[1] == want[1] else None)(focused_node(page)), timeout=5)
+        except Failure:
+            got = focused_node(page)
+        seen.append(got)
+        print(f"Tab: {got}")
+        expect(got == want, f"after Tab {len(seen)} the focused node is {got}, wanted {want}; so far {seen}")
+
+
+def check_names(page, cases, shots):
+    nodes = ax_nodes(page)
+    radios = sorted(n.get("name", {}).get("value", "") for n in nodes if n["role"]["value"] == "radio")
+    expect(radios == ["Commercial", "Residential"], f"the radio buttons are named {radios}")
+    # Whatever takes the keyboard says what it is: no caption or text is a
+    # focusable, unnamed stop.
+    unnamed = [(n["role"]["value"], n.get("value", {}).get("value", ""))
+               for n in nodes if has_property(n, "focusable") and n["role"]["value"] in CONTROL_ROLES
+               and not n.get("name", {}).get("value")]
+    expect(not unnamed, f"focusable nodes without a name (role, value): {unnamed}")
+    every = ("(() => { const all = []; const walk = root => { for (const e of root.querySelectorAll('*')) {"
+             " all.push(e); if (e.shadowRoot) walk(e.shadowRoot); } }; walk(document); return all; })()")
+    ids = page.evaluate(f"{every}.filter(e => e.id).map(e => e.id)")
+    repeated = sorted({i for i in ids if ids.count(i) > 1})
+    expect(not repeated, f"ids used more than once: {repeated}")
+    spaced = [i for i in ids if any(c.isspace() for c in i)]
+    expect(not spaced, f"ids with blanks: {spaced}")
+    no_alt = page.evaluate(f"{every}.filter(e => e.tagName === 'IMG' && !e.hasAttribute('alt'))"
+                           ".map(e => e.outerHTML.slice(0, 80))")
+    expect(not no_alt, f"images without alt: {no_alt}")
+    focusable_captions = page.evaluate(
+        f"{every}.filter(e => e.closest('.qt-window-a11y-container') && e.tagName !== 'BUTTON'"
+        " && e.tagName !== 'INPUT' && e.tabIndex >= 0).map(e => e.tagName + ' ' + (e.value || e.textContent))")
+    expect(not focusable_captions, f"focusable captions: {focusable_captions}")
+
+
+def check_taps(page, cases, shots):
+    page.phone()
+    page.navigate(page.origin + "/")
+    page_test.wait_started(page)
+    radio = ("root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
+             ".find(e => e.textContent === 'Commercial')")
+    for name in INPUT_NAMES:
+        page.tap(*centre(wait_for(f"the {name} box", lambda: page.box_rect(name))))
+        state = wait_for(f"a tap on {name} to focus an editable element", lambda: page.evaluate(
+            f"(e => {EDITABLE}(e) ? [e.inputMode, getComputedStyle(e).fontSize] : null)({DEEP_ACTIVE})"), timeout=10)
+        print(f"tap on {name}: inputmode {state[0]!r}, font {state[1]}")
+        expect(state[0] == "decimal", f"a tap on {name} focused an element with inputmode {state[0]!r}")
+        expect(float(state[1].rstrip("px")) >= 16, f"a tap on {name} focused an element with a {state[1]} font")
+    for what, finder in (
+        ("Calculate", lambda: page.button_rect("Calculate")),
+        ("Commercial", lambda: page.rect_of(radio)),
+        ("Rise (A)", lambda: page.box_rect("Rise (A)")),
+    ):
+        # From a text box, whose input is editable, to the control.
+        page.tap(*centre(page.box_rect("Total Rise")))
+        wait_for("a tap on Total Rise to focus an editable element",
+                 lambda: page.evaluate(f"{EDITABLE}({DEEP_ACTIVE})"), timeout=10)
+        page.tap(*centre(wait_for(what, finder)))
+        try:
+            wait_for(f"a tap on {what} to leave no editable element focused",
+                     lambda: not page.evaluate(f"{EDITABLE}({DEEP_ACTIVE})"), timeout=5)
+        except Failure:
+            raise Failure(f"a tap on {what} focused an editable element: {focused_node(page)}") from None
+        print(f"tap on {what}: focused node {focused_node(page)}")
+
+
+def centre(r):
+    return (r[0] + r[2] / 2, r[1] + r[3] / 2)
+
+
+def check_message_box(page, cases, shots):
+    case = next(c for c in cases if c["boxes"] and c["boxes"][0]["title"] == "Code Violation!")
+    option = "Residential" if case["residential"] else "Commercial"
+    page.click_rect(wait_for(f"the {option} option", lambda: page.rect_of(
+        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
+        f".find(e => e.textContent === {json.dumps(option)})")))
+    for name, text in zip(INPUT_NAMES, case["inputs"]):
+        page.set_box(name, text)
+    page.press("Calculate")
+    shown = page_test.wait_windows(page, 2, "the Code Violation! box")
+    title, left, top, width, height, box = shown[1]
+    expect(title == "Code Violation!", f"the box is {title!r}")
+    ok = wait_for("the box's OK", lambda: page.button_rect("OK"))
+    print(f"box at {[left, top, width, height]}, its accessible OK at {ok}")
+    x, y = centre(ok)
+    expect(left <= x <= left + width and top <= y <= top + height,
+           f"the accessible OK {ok} is outside the box {[left, top, width, height]}")
+    if shots:
+        page.screenshot(os.path.join(shots, "chromium-code-violation.png"))
+    # A press where the accessible OK is presses the OK drawn there.
+    page.click(x, y)
+    try:
+        wait_for("the box to close", lambda: box not in [w[5] for w in page.windows()], timeout=10)
+    except Failure:
+        raise Failure(f"a click at the accessible OK {ok} left the box open") from None
+
+
+CHECKS = {
+    "TabStops": check_tab_stops,
+    "Names": check_names,
+    "Taps": check_taps,
+    "MessageBox": check_message_box,
+}
+
+
+def aria_hidden_warnings(page):
+    texts = []
+    for message in page.events:
+        params = message.get("params", {})
+        if message.get("method") == "Log.entryAdded":
+            texts.append(params["entry"].get("text", ""))
+        elif message.get("method") == "Runtime.consoleAPICalled":
+            texts.append(" ".join(str(a.get("value", a.get("description"))) for a in params.get("args", [])))
+    return [t for t in texts if "aria-hidden" in t]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", required=True, choices=sorted(CHECKS))
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    with open(args.cases) as f:
+        cases = json.load(f)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="renvik-a11y-")
+    server = page_test.Server(args.site, work)
+    page = None
+    try:
+        page = page_test.Chromium(work, 1024, 768)
+        page.origin = server.url.rstrip("/")
+        page.navigate(server.url)
+        page_test.wait_started(page)
+        CHECKS[args.check](page, cases, args.shots)
+        page.pump()
+        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+        warned = aria_hidden_warnings(page)
+        expect(not warned, f"Chromium warned: {warned}")
+        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
+                   and not u.startswith("data:") and not u.startswith("blob:")]
+        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
+        print(f"PASS: {args.check}")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {args.check}: {failure}")
+        if page is not None and args.shots:
+            try:
+                page.screenshot(os.path.join(args.shots, f"failed-accessibility-{args.check}.png"))
+            except Exception:  # noqa: BLE001 (the failure is reported already)
+                pass
+        return 1
+    finally:
+        if page is not None:
+            page.stop()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
