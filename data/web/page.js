@@ -42,6 +42,11 @@
         // A page cannot close its tab: after Exit or the close box it says
         // that Renvik has ended, and can start it again.
         onExit: () => {
+          // Qt leaves the input it types through in the body, named after
+          // the last box, where a screen reader would still find it.
+          for (const input of document.body.querySelectorAll(":scope > input")) {
+            input.remove();
+          }
           screen.hidden = true;
           loading.hidden = true;
           ended.hidden = false;
