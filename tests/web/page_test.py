@@ -562,6 +562,10 @@ def wait_ended(page, how):
         "!document.getElementById('ended').hidden && document.getElementById('ended').innerText"))
     text = page.evaluate("document.getElementById('ended').innerText")
     expect(text.startswith("Renvik has ended."), f"after {how} the page says {text!r}")
+    # Nothing of the ended program is left for a screen reader to find.
+    left = page.evaluate("[...document.querySelectorAll('input, textarea')]"
+                         ".filter(e => !e.closest('#ended')).map(e => e.outerHTML.slice(0, 80))")
+    expect(not left, f"after {how} the ended program's inputs are still in the page: {left}")
 
 
 def restart(page, shots, name):
