@@ -14,7 +14,6 @@ do (an uncaught exception, an error the browser logs, a request beyond
 import argparse
 import json
 import os
-import shutil
 import sys
 import tempfile
 
@@ -205,36 +204,22 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="renvik-a11y-")
     server = page_test.Server(args.site, work)
-    page = None
-    try:
+
+    def start():
         page = page_test.Chromium(work, 1024, 768)
         page.origin = server.url.rstrip("/")
         page.navigate(server.url)
         page_test.wait_started(page)
+        return page
+
+    def check(page):
         CHECKS[args.check](page, cases, args.shots)
         page.pump()
-        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
         warned = aria_hidden_warnings(page)
         expect(not warned, f"Chromium warned: {warned}")
-        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
-                   and not u.startswith("data:") and not u.startswith("blob:")]
-        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
-        print(f"PASS: {args.check}")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {args.check}: {failure}")
-        if page is not None and args.shots:
-            try:
-                page.screenshot(os.path.join(args.shots, f"failed-accessibility-{args.check}.png"))
-            except Exception:  # noqa: BLE001 (the failure is reported already)
-                pass
-        return 1
-    finally:
-        if page is not None:
-            page.stop()
-        server.stop()
-        shutil.rmtree(work, ignore_errors=True)
 
+    return page_test.run_check(args.check, f"failed-accessibility-{args.check}", args.shots, work, server,
+                               start, check)
 
 if __name__ == "__main__":
     sys.exit(main())

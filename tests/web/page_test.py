@@ -729,6 +729,39 @@ CHECKS = {
 }
 
 
+def run_check(what, shot, shots, work, server, start, check, may_shoot=lambda failure: True):
+    """Starts a page with start(), runs check(page) and what every check ends
+    with (no uncaught exception, no request beyond 127.0.0.1), and prints PASS
+    or FAIL for what, with a screenshot at shots/shot.png on a failure that
+    may_shoot allows. Ends the page, the server and the work folder, and
+    returns the exit code."""
+    page = None
+    try:
+        page = start()
+        check(page)
+        page.pump()
+        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
+                   and not u.startswith("data:") and not u.startswith("blob:")]
+        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
+        print(f"PASS: {what}")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {what}: {failure}")
+        if page is not None and shots and may_shoot(failure):
+            try:
+                os.makedirs(shots, exist_ok=True)
+                page.screenshot(os.path.join(shots, f"{shot}.png"))
+            except Exception:  # noqa: BLE001 (the failure is reported already)
+                pass
+        return 1
+    finally:
+        if page is not None:
+            page.stop()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], required=True)
@@ -743,8 +776,8 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="renvik-page-")
     server = Server(args.site, work)
-    page = None
-    try:
+
+    def start():
         if args.browser == "webkit":
             import webkit_page
             page = webkit_page.WebKit(work, 1024, 768)
@@ -756,27 +789,10 @@ def main():
             page.phone()
         page.navigate(server.url)
         wait_started(page)
-        CHECKS[args.check](page, cases, args.shots)
-        page.pump()
-        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
-        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
-                   and not u.startswith("data:") and not u.startswith("blob:")]
-        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
-        print(f"PASS: {args.check} in {args.browser}")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {args.check} in {args.browser}: {failure}")
-        if page is not None and args.shots:
-            try:
-                page.screenshot(os.path.join(args.shots, f"failed-{args.browser}-{args.check}.png"))
-            except Exception:  # noqa: BLE001 (the failure is reported already)
-                pass
-        return 1
-    finally:
-        if page is not None:
-            page.stop()
-        server.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        return page
+
+    return run_check(f"{args.check} in {args.browser}", f"failed-{args.browser}-{args.check}", args.shots,
+                     work, server, start, lambda page: CHECKS[args.check](page, cases, args.shots))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,6 @@ import argparse
 import json
 import os
 import random
-import shutil
 import sys
 import tempfile
 import time
@@ -536,36 +535,22 @@ def main():
         cases = json.load(f)
     work = tempfile.mkdtemp(prefix="renvik-robust-")
     server = pt.Server(args.site, work)
-    page = None
-    try:
+
+    def start():
         page = Chromium(work, 1024, 768)
         page.origin = server.url.rstrip("/")
         page.navigate(server.url)
         pt.wait_started(page)
+        return page
+
+    def check(page):
         CHECKS[args.check](page, cases, args)
         page.pump()
-        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
         expect(not page.logged, f"errors the page logged: {page.logged}")
-        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
-                   and not u.startswith("data:") and not u.startswith("blob:")]
-        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
-        print(f"PASS: {args.check}")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {args.check}: {failure}")
-        if page is not None and args.shots and not isinstance(failure, Frozen):
-            try:
-                os.makedirs(args.shots, exist_ok=True)
-                page.screenshot(os.path.join(args.shots, f"failed-robustness-{args.check}.png"))
-            except Exception:  # noqa: BLE001 (the failure is reported already)
-                pass
-        return 1
-    finally:
-        if page is not None:
-            page.stop()
-        server.stop()
-        shutil.rmtree(work, ignore_errors=True)
 
+    # A frozen page takes no screenshot.
+    return pt.run_check(args.check, f"failed-robustness-{args.check}", args.shots, work, server, start, check,
+                        may_shoot=lambda failure: not isinstance(failure, Frozen))
 
 if __name__ == "__main__":
     sys.exit(main())
