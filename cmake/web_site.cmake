@@ -27,8 +27,6 @@ endif()
 file(STRINGS ${renvik_qt_prefix}/screen-style.csp renvik_qt_style_hash LIMIT_COUNT 1)
 set(RENVIK_WEB_CSP
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' ${renvik_qt_style_hash}; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
-# The window and its frame, with room to spare: phones scale the page to this.
-set(RENVIK_WEB_PAGE_WIDTH 560)
 
 set(renvik_site ${PROJECT_BINARY_DIR}/site)
 set(renvik_web_generated ${PROJECT_BINARY_DIR}/web)
@@ -56,6 +54,8 @@ set(renvik_site_inputs
     ${renvik_web_generated}/manifest.webmanifest
     ${PROJECT_SOURCE_DIR}/data/web/page.css
     ${PROJECT_SOURCE_DIR}/data/web/page.js
+    ${PROJECT_SOURCE_DIR}/data/web/screen.js
+    ${PROJECT_SOURCE_DIR}/data/web/window.css
     ${renvik_web_icons})
 # What the program's link writes, which the target stands for.
 set(renvik_program_files

@@ -40,14 +40,17 @@
         onExit: () => {
           screen.hidden = true;
           loading.hidden = true;
+          window.renvikScreen.ended();
           ended.hidden = false;
           document.getElementById("restart").focus();
         },
       },
-    }).catch((error) => {
-      loading.textContent = "Renvik could not start: " + error;
-      console.error(error);
-    });
+    })
+      .then((instance) => window.renvikScreen.started(instance))
+      .catch((error) => {
+        loading.textContent = "Renvik could not start: " + error;
+        console.error(error);
+      });
   }
 
   document.getElementById("restart").addEventListener("click", start);
