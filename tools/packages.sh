@@ -27,7 +27,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #  - qt6-base-private-dev: turns Qt's accessibility on in the screen-reader
 #    tests; weston, qt6-wayland: the window on a headless Wayland compositor;
 #    x11-utils: xprop reads the window's class; man-db, bsdextrautils: render
-#    the manual page.
+#    the manual page; x11-xserver-utils: xrandr changes a test display's size.
 #  - python3: the performance page written from the figures
 #    (tools/performance.sh), which also installs hyperfine where the release
 #    has it (testing may not).
@@ -35,7 +35,8 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format
-  qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3)
+  qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3
+  x11-xserver-utils)
 
 # What the Windows build (tools/windows.sh) adds to the run packages.
 #  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the

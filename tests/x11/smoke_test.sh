@@ -4,8 +4,8 @@
 # (tests/x_session.sh): checks that a window titled "Renvik" of the fixed size appears
 # where it should, closes it as the close box does, and checks that the
 # program ends with status 0. Once on a 1024x768 screen, where the window is
-# centred, and once on a 480x360 screen, smaller than the window, where its
-# top-left corner stays on the screen.
+# centred at its fixed size, and once on a 480x360 screen, too small for it,
+# where the window takes its compact arrangement and fills the screen.
 #   smoke_test.sh <renvik> <renvik_x11_close>
 # Run it through tests/run_with_tools.sh, which sets a UTF-8 locale; CMake
 # has found Xvfb and xdotool.
@@ -44,16 +44,20 @@ screen_height=${screen#*x}
 
 start_program "$renvik"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
 echo "${screen} screen: window ${WIDTH}x${HEIGHT} at $X,$Y"
 
-if [ "$screen_width" -ge "$WIDTH" ] && [ "$screen_height" -ge "$HEIGHT" ]; then
+# Room for the window and a window manager's frame around it.
+if [ "$screen_width" -ge 545 ] && [ "$screen_height" -ge 447 ]; then
+  [ "$WIDTH" = 529 ] && [ "$HEIGHT" = 407 ] || fail "size ${WIDTH}x${HEIGHT}, not 529x407"
   # Centred, to the pixel of rounding.
   dx=$((2 * X + WIDTH - screen_width))
   dy=$((2 * Y + HEIGHT - screen_height))
   [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "not centred: at $X,$Y"
 else
-  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] || fail "the top-left corner is off the screen: at $X,$Y"
+  # The whole screen, which has no window manager here.
+  [ "$X" = 0 ] && [ "$Y" = 0 ] && [ "$WIDTH" = "$screen_width" ] &&
+    [ "$HEIGHT" = "$screen_height" ] ||
+    fail "the compact window is ${WIDTH}x${HEIGHT} at $X,$Y, not the whole $screen screen"
 fi
 
 # Closes the window as the close box does and expects exit status 0.

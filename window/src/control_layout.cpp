@@ -95,63 +95,64 @@ const std::string_view kFractionLines[] = {
 namespace {
 
 // clang-format off
-// One column, the working controls first, so that the inputs, the types,
-// Calculate and the results show together on a phone held upright (they end
-// at 494 px), and the diagram and the table follow below them. Every box and
-// button is 44 px high, and each option 44 px, for a fingertip.
+// One column, the working controls first, in the order Tab takes them, so
+// that the inputs, the types, Calculate and the results show together on a
+// phone held upright (they end at 480 px); the diagram and the table follow.
+// Every box and button is at least 44 px high, and so is each option, for a
+// fingertip. The options stay one above the other, as the arrow keys expect.
 const CompactPlace kColumnPlaces[] = {
   // name            left  top   width height
-  {"Frame1",         8,    8,    344,  78},
-  {"optCommercial",  12,   26,   156,  44},
-  {"optResidential", 176,  26,   156,  44},
-  {"Frame3",         8,    94,   344,  168},
+  {"Frame3",         8,    8,    344,  168},
   {"Label1",         12,   24,   156,  20},
   {"lblMaxRise",     176,  24,   156,  20},
   {"Label2",         12,   96,   156,  20},
   {"Label3",         176,  96,   156,  20},
-  {"txtTotalRise",   20,   138,  156,  44},
-  {"txtMaxRise",     184,  138,  156,  44},
-  {"txtTotalRun",    20,   210,  156,  44},
-  {"txtTreadThick",  184,  210,  156,  44},
-  {"cmdCalculate",   8,    270,  168,  48},
-  {"cmdExit",        184,  270,  168,  48},
-  {"Frame2",         8,    326,  344,  168},
+  {"txtTotalRise",   20,   52,   156,  44},
+  {"txtMaxRise",     184,  52,   156,  44},
+  {"txtTotalRun",    20,   124,  156,  44},
+  {"txtTreadThick",  184,  124,  156,  44},
+  {"Frame1",         8,    184,  168,  120},
+  {"optCommercial",  12,   24,   148,  44},
+  {"optResidential", 12,   70,   148,  44},
+  {"cmdCalculate",   184,  192,  168,  52},
+  {"cmdExit",        184,  252,  168,  52},
+  {"Frame2",         8,    312,  344,  168},
   {"Label5",         12,   24,   100,  20},
   {"Label9",         120,  24,   100,  20},
   {"Label11",        228,  24,   104,  20},
   {"Label6",         12,   96,   100,  20},
   {"Label10",        120,  96,   100,  20},
   {"Label12",        228,  96,   104,  20},
-  {"txtRise",        20,   370,  100,  44},
-  {"txtE",           128,  370,  100,  44},
-  {"txtNoRisers",    236,  370,  104,  44},
-  {"txtRun",         20,   442,  100,  44},
-  {"txtF",           128,  442,  100,  44},
-  {"txtNoTreads",    236,  442,  104,  44},
-  {"Picture1",       8,    502,  344,  239},
-  {"List2",          8,    749,  344,  292},
+  {"txtRise",        20,   356,  100,  44},
+  {"txtE",           128,  356,  100,  44},
+  {"txtNoRisers",    236,  356,  104,  44},
+  {"txtRun",         20,   428,  100,  44},
+  {"txtF",           128,  428,  100,  44},
+  {"txtNoTreads",    236,  428,  104,  44},
+  {"Picture1",       8,    488,  344,  239},
+  {"List2",          8,    735,  344,  292},
 };
 
-// Two columns for a screen on its side: the type, the inputs and the buttons
-// on the left with the table below them; the results on the right with the
-// diagram below them. The inputs, the results and the buttons end at 318 px.
+// Two columns for a screen on its side: the inputs, the types and the
+// buttons on the left with the table below them; the results on the right
+// with the diagram below them. All but the table and the diagram end at 304 px.
 const CompactPlace kTwoColumnPlaces[] = {
   // name            left  top   width height
-  {"Frame1",         8,    8,    344,  78},
-  {"optCommercial",  12,   26,   156,  44},
-  {"optResidential", 176,  26,   156,  44},
-  {"Frame3",         8,    94,   344,  168},
+  {"Frame3",         8,    8,    344,  168},
   {"Label1",         12,   24,   156,  20},
   {"lblMaxRise",     176,  24,   156,  20},
   {"Label2",         12,   96,   156,  20},
   {"Label3",         176,  96,   156,  20},
-  {"txtTotalRise",   20,   138,  156,  44},
-  {"txtMaxRise",     184,  138,  156,  44},
-  {"txtTotalRun",    20,   210,  156,  44},
-  {"txtTreadThick",  184,  210,  156,  44},
-  {"cmdCalculate",   8,    270,  168,  48},
-  {"cmdExit",        184,  270,  168,  48},
-  {"List2",          8,    326,  344,  292},
+  {"txtTotalRise",   20,   52,   156,  44},
+  {"txtMaxRise",     184,  52,   156,  44},
+  {"txtTotalRun",    20,   124,  156,  44},
+  {"txtTreadThick",  184,  124,  156,  44},
+  {"Frame1",         8,    184,  168,  120},
+  {"optCommercial",  12,   24,   148,  44},
+  {"optResidential", 12,   70,   148,  44},
+  {"cmdCalculate",   184,  192,  168,  52},
+  {"cmdExit",        184,  252,  168,  52},
+  {"List2",          8,    312,  344,  292},
   {"Frame2",         368,  8,    344,  168},
   {"Label5",         12,   24,   100,  20},
   {"Label9",         120,  24,   100,  20},
@@ -169,8 +170,12 @@ const CompactPlace kTwoColumnPlaces[] = {
 };
 // clang-format on
 
-const CompactLayout kColumn{360, 1049, kColumnPlaces, std::size(kColumnPlaces), 16, 14};
-const CompactLayout kTwoColumns{720, 626, kTwoColumnPlaces, std::size(kTwoColumnPlaces), 16, 14};
+// clang-format off
+const CompactLayout kColumn{360, 1035, 300, kColumnPlaces, std::size(kColumnPlaces),
+                            kCompactBoxTextPixels, kCompactCaptionPixels};
+const CompactLayout kTwoColumns{720, 612, 700, kTwoColumnPlaces, std::size(kTwoColumnPlaces),
+                                kCompactBoxTextPixels, kCompactCaptionPixels};
+// clang-format on
 
 }  // namespace
 

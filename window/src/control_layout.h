@@ -45,6 +45,9 @@ struct CompactPlace {
 
 struct CompactLayout {
   int width, height;  // the canvas the places are drawn for
+  // The narrowest canvas it is squeezed into before it scrolls sideways: a
+  // 320 px phone beside its scroll bar, or the two columns' screen.
+  int narrowest;
   const CompactPlace* places;
   std::size_t count;
   // Text sizes in logical pixels: the boxes, buttons, options and the table;

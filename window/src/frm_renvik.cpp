@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScroller>
 #include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
@@ -123,6 +124,16 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
   return nullptr;
 }
 
+// A window of this size centred on the available area. Should the area be
+// smaller, its top-left corner (and so the title bar) stays on the screen.
+QRect CentredIn(const QRect& available, const QSize& size) {
+  QRect area(QPoint(0, 0), size);
+  area.moveCenter(available.center());
+  area.moveTopLeft(
+      QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
+  return area;
+}
+
 // The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
 int ShiftState(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
@@ -185,8 +196,8 @@ void frmRenvik::buildControls() {
   ConnectAccessibility(m_fields, m_labels, *m_picture);
 }
 
-// The table's tab order; also after the controls have changed containers,
-// which puts each at the end of the chain.
+// The table's tab order; again after the controls have changed containers,
+// so that it never rests on how a Qt release keeps the chain on a move.
 void frmRenvik::orderTabs() {
   std::vector<QWidget*> tabOrder(kControlCount, nullptr);
   for (const auto& [entry, control] : m_controls)
@@ -261,16 +272,7 @@ void frmRenvik::ShowCentred() {
     watchScreen(target);
     return;
   }
-  if (target != nullptr) {
-    const QRect available = target->availableGeometry();
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(available.center());
-    // On a screen smaller than the window, keep its top-left corner (and so
-    // the title bar) on the screen.
-    area.moveTopLeft(
-        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
-    setGeometry(area);
-  }
+  if (target != nullptr) setGeometry(CentredIn(target->availableGeometry(), size()));
   // Shown as a normal window, which show() is not where the platform shows
   // windows full screen by default (a browser's Qt does): it keeps its size.
   showNormal();
@@ -306,12 +308,8 @@ void frmRenvik::fitAvailable(const QRect& available) {
     // it; a turned tablet's page puts it back in the middle.
     if (m_arrangement == Arrangement::Classic && available.contains(frameGeometry())) return;
     arrange(wanted);
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(available.center());
-    area.moveTopLeft(
-        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top())));
     showNormal();
-    setGeometry(area);
+    setGeometry(CentredIn(available, size()));
     RefuseMaximising(*this);
     return;
   }
@@ -345,6 +343,9 @@ void frmRenvik::arrange(Arrangement arrangement) {
     m_canvas->installEventFilter(this);
     m_scroll->setWidget(m_canvas);
     m_scroll->setGeometry(rect());
+    // A finger's drag scrolls it, as a touch screen's user expects; a mouse
+    // has the wheel and the scroll bar.
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
   }
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;
@@ -353,6 +354,8 @@ void frmRenvik::arrange(Arrangement arrangement) {
       control->setParent(windowLevel);
       control->show();
     }
+    if (entry->kind == ControlKind::OptionButton)
+      control->setProperty(kTouchSizedProperty, compact);
     if (compact) {
       const CompactLayout& layout = CompactLayoutOf(arrangement);
       const bool caption = entry->kind == ControlKind::Label || entry->kind == ControlKind::Frame;
@@ -367,7 +370,7 @@ void frmRenvik::arrange(Arrangement arrangement) {
   orderTabs();
   if (compact) {
     const CompactLayout& layout = CompactLayoutOf(arrangement);
-    m_canvas->setMinimumSize(layout.width, layout.height);
+    m_canvas->setMinimumSize(layout.narrowest, layout.height);
     m_scroll->show();
     placeCompact();
   } else {
@@ -382,9 +385,9 @@ void frmRenvik::arrange(Arrangement arrangement) {
 void frmRenvik::placeCompact() {
   if (m_canvas == nullptr) return;
   const CompactLayout& layout = CompactLayoutOf(m_arrangement);
-  // Lefts and widths stretch with the canvas; edges are rounded, not sizes,
+  // Lefts and widths follow the canvas's width; edges are rounded, not sizes,
   // so that neighbours keep their gaps.
-  const int width = std::max(m_canvas->width(), layout.width);
+  const int width = std::max(m_canvas->width(), layout.narrowest);
   const auto across = [&](int x) { return (2 * x * width + layout.width) / (2 * layout.width); };
   for (std::size_t i = 0; i < layout.count; ++i) {
     const CompactPlace& place = layout.places[i];

@@ -3,14 +3,18 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
 #include <memory>
+
+#include "window_support.h"
 
 namespace renvik {
 
@@ -224,6 +228,17 @@ std::unique_ptr<MessageBox> MakeMessageBox(QWidget* owner, const MessageRequest&
   box->setStandardButtons(QMessageBox::Ok);
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Ok);
+  // Where the window takes its compact arrangement, the box is read and
+  // answered as it is: text of the boxes' size, an OK for a fingertip. Its
+  // width is the screen's at most already, and its paragraphs wrap to it.
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr &&
+      ChooseArrangement(screen->availableGeometry().size()) != Arrangement::Classic) {
+    QFont font = box->font();
+    font.setPixelSize(kCompactBoxTextPixels);
+    box->setFont(font);
+    box->button(QMessageBox::Ok)->setMinimumSize(kTouchTarget, kTouchTarget);
+  }
   return box;
 }
 

@@ -6,6 +6,8 @@
 #include <QPixmapCache>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVariant>
+#include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -22,6 +24,10 @@ QPixmap FusionGroupBoxImage() {
       ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
 }
 
+bool TouchSized(const QWidget* widget) {
+  return widget != nullptr && widget->property(kTouchSizedProperty).toBool();
+}
+
 }  // namespace
 
 WindowStyle::WindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -31,9 +37,9 @@ int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
   switch (metric) {
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
-      return 13;
+      return TouchSized(widget) ? 20 : 13;
     case PM_RadioButtonLabelSpacing:
-      return 4;
+      return TouchSized(widget) ? 8 : 4;
     default:
       return QProxyStyle::pixelMetric(metric, option, widget);
   }

@@ -8,6 +8,10 @@
 
 namespace renvik {
 
+// A widget with this property true is sized for touch: its option indicator
+// grows with its text.
+inline constexpr char kTouchSizedProperty[] = "renvikTouchSized";
+
 class WindowStyle : public QProxyStyle {
   Q_OBJECT
 

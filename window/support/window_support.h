@@ -42,6 +42,13 @@ enum class Arrangement { Classic, Column, TwoColumns };
 // The arrangement for a screen's available area, in logical pixels.
 Arrangement ChooseArrangement(QSize available);
 
+// What the compact arrangements and the boxes on their screens keep to, in
+// logical pixels (CSS pixels in the browser): the side of anything tapped,
+// and the text in boxes and in captions.
+inline constexpr int kTouchTarget = 44;
+inline constexpr int kCompactBoxTextPixels = 16;
+inline constexpr int kCompactCaptionPixels = 14;
+
 // The virtual key codes cmdCalculate_KeyDown dispatches.
 inline constexpr std::int16_t kKeyF1 = 112;
 inline constexpr std::int16_t kKeyF2 = 113;

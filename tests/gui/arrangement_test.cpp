@@ -1,0 +1,206 @@
+// Which arrangement a screen gets, and the window arranging itself again when
+// its screen's available area changes: a phone turned, a page resized, a
+// panel that came or went.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QRect>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSize>
+#include <QTest>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frm_renvik.h"
+#include "open_window.h"
+#include "window_support.h"
+
+namespace {
+
+using renvik::Arrangement;
+using renvik::FieldId;
+
+struct ScreenCase {
+  const char* what;
+  QSize available;  // logical pixels
+  Arrangement expected;
+};
+
+// clang-format off
+const ScreenCase kScreens[] = {
+  {"a usual desktop",                       {1920, 1040}, Arrangement::Classic},
+  {"1024 x 768 less a panel",               {1024, 740},  Arrangement::Classic},
+  {"800 x 600",                             {800, 600},   Arrangement::Classic},
+  {"640 x 480, the smallest desktop",       {640, 480},   Arrangement::Classic},
+  {"the window and a frame, exactly",       {545, 447},   Arrangement::Classic},
+  {"a pixel too narrow for the frame",      {544, 447},   Arrangement::Column},
+  {"a pixel too low for the frame",         {640, 446},   Arrangement::Column},
+  {"the window alone, with no frame room",  {529, 407},   Arrangement::Column},
+  {"a tablet upright",                      {820, 1180},  Arrangement::Classic},
+  {"a tablet on its side",                  {1180, 820},  Arrangement::Classic},
+  {"a phone upright",                       {390, 844},   Arrangement::Column},
+  {"a small phone upright",                 {360, 720},   Arrangement::Column},
+  {"an old narrow phone",                   {320, 568},   Arrangement::Column},
+  {"a phone on its side",                   {844, 390},   Arrangement::TwoColumns},
+  {"a large phone on its side",             {932, 430},   Arrangement::TwoColumns},
+  {"two columns and a scroll bar, exactly", {744, 400},   Arrangement::TwoColumns},
+  {"too narrow for two columns",            {743, 400},   Arrangement::Column},
+  {"a small phone on its side",             {640, 360},   Arrangement::Column},
+  {"a wide, low browser window",            {1600, 420},  Arrangement::TwoColumns},
+  {"a square too small",                    {500, 500},   Arrangement::Column},
+  {"nothing at all",                        {0, 0},       Arrangement::Column},
+};
+// clang-format on
+
+const char* Name(Arrangement arrangement) {
+  switch (arrangement) {
+    case Arrangement::Classic:
+      return "classic";
+    case Arrangement::Column:
+      return "one column";
+    case Arrangement::TwoColumns:
+      return "two columns";
+  }
+  return "?";
+}
+
+TEST(ArrangementChoiceTest, FollowsTheAvailableSize) {
+  for (const ScreenCase& screen : kScreens) {
+    EXPECT_STREQ(Name(renvik::ChooseArrangement(screen.available)), Name(screen.expected))
+        << screen.what << ", " << screen.available.width() << " x " << screen.available.height();
+  }
+}
+
+// What a control is in one window, to compare with the same control of another.
+struct ControlState {
+  std::string parent;
+  QRect geometry;
+  QFont font;
+  bool visible;
+};
+
+std::map<std::string, ControlState> States(const QWidget& window) {
+  std::map<std::string, ControlState> states;
+  for (const QWidget* control : window.findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    states[control->objectName().toStdString()] = {
+        control->parentWidget()->objectName().toStdString(), control->geometry(), control->font(),
+        control->isVisibleTo(&window)};
+  }
+  return states;
+}
+
+// Each control of `actual` as it is in `expected`.
+void ExpectSame(const std::map<std::string, ControlState>& expected,
+                const std::map<std::string, ControlState>& actual, const std::string& at) {
+  EXPECT_EQ(actual.size(), expected.size()) << at;
+  for (const auto& [name, want] : expected) {
+    const auto found = actual.find(name);
+    ASSERT_NE(found, actual.end()) << name << " at " << at;
+    const ControlState& have = found->second;
+    EXPECT_EQ(have.parent, want.parent) << name << " at " << at;
+    EXPECT_EQ(have.geometry, want.geometry) << name << " at " << at;
+    EXPECT_EQ(have.font.toString().toStdString(), want.font.toString().toStdString())
+        << name << " at " << at;
+    EXPECT_EQ(have.visible, want.visible) << name << " at " << at;
+  }
+}
+
+// The focus chain's tab stops from Total Rise once round.
+std::vector<std::string> TabChain(QWidget& window) {
+  std::vector<std::string> chain;
+  QWidget* start = window.findChild<QWidget*>(QStringLiteral("txtTotalRise"));
+  QWidget* widget = start;
+  do {
+    if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(&window))
+      chain.push_back(widget->objectName().toStdString());
+    widget = widget->nextInFocusChain();
+  } while (widget != start && chain.size() < 100);
+  return chain;
+}
+
+class ScreenChangeTest : public OpenWindowTest {
+ protected:
+  // As the screen reports a new available area: the window is told, whatever
+  // the test platform's own screen is.
+  void Turn(const QRect& available) {
+    QScreen* screen = m_window->screen();
+    ASSERT_NE(screen, nullptr);
+    emit screen->availableGeometryChanged(available);
+  }
+};
+
+TEST_F(ScreenChangeTest, ArrangesAgainAndComesBackToTheFixedWindowExactly) {
+  ASSERT_EQ(m_window->arrangement(), Arrangement::Classic);
+  renvik::frmRenvik fresh;
+  fresh.Form_Load();
+  const auto classic = States(fresh);
+  const auto classicTabs = TabChain(fresh);
+  ExpectSame(classic, States(*m_window), "the start");
+
+  // What the user has typed and where the focus is go through every change.
+  QLineEdit* rise = Box(FieldId::txtTotalRise);
+  rise->setText(QStringLiteral("120"));
+  Box(FieldId::txtTreadThick)->setFocus(Qt::TabFocusReason);
+
+  struct Step {
+    QRect available;
+    Arrangement expected;
+  };
+  const Step steps[] = {
+      {QRect(0, 0, 390, 844), Arrangement::Column},
+      {QRect(0, 0, 844, 390), Arrangement::TwoColumns},
+      {QRect(0, 0, 360, 720), Arrangement::Column},
+      {QRect(0, 0, 1024, 768), Arrangement::Classic},
+      {QRect(0, 0, 844, 390), Arrangement::TwoColumns},
+      {QRect(0, 24, 1280, 776), Arrangement::Classic},
+  };
+  for (const Step& step : steps) {
+    Turn(step.available);
+    const std::string at =
+        std::to_string(step.available.width()) + " x " + std::to_string(step.available.height());
+    EXPECT_STREQ(Name(m_window->arrangement()), Name(step.expected)) << at;
+    EXPECT_EQ(rise->text(), QStringLiteral("120")) << at;
+    EXPECT_EQ(Focused(), QStringLiteral("txtTreadThick")) << at;
+    EXPECT_EQ(TabChain(*m_window), classicTabs) << at;
+    auto* area = m_window->findChild<QScrollArea*>();
+    if (step.expected == Arrangement::Classic) {
+      EXPECT_EQ(area, nullptr) << at;
+      EXPECT_EQ(m_window->minimumSize(), QSize(529, 407)) << at;
+      EXPECT_EQ(m_window->maximumSize(), QSize(529, 407)) << at;
+      EXPECT_LE((m_window->geometry().center() - step.available.center()).manhattanLength(), 1)
+          << at;
+      // Every control back in its container, at its place, in its font.
+      ExpectSame(classic, States(*m_window), at);
+    } else {
+      ASSERT_NE(area, nullptr) << at;
+      EXPECT_NE(m_window->minimumSize(), m_window->maximumSize()) << at;
+      // Every control of the table lives in the scrolled canvas, at the
+      // compact text sizes.
+      for (const auto& [name, state] : classic) {
+        QWidget* control = m_window->findChild<QWidget*>(QString::fromStdString(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(area->widget()->isAncestorOf(control)) << name << " at " << at;
+        const bool box = qobject_cast<QLineEdit*>(control) != nullptr;
+        EXPECT_GE(QFontInfo(control->font()).pixelSize(), box ? 16 : 14) << name << " at " << at;
+      }
+    }
+  }
+}
+
+// A desktop keeps its window where it is when its available area changes
+// but still holds it, as when a panel comes or goes.
+TEST_F(ScreenChangeTest, AFixedWindowThatStillFitsStaysPut) {
+  const QRect before = m_window->geometry();
+  Turn(QRect(0, 0, 1024, 700));
+  EXPECT_EQ(m_window->arrangement(), Arrangement::Classic);
+  EXPECT_EQ(m_window->geometry(), before);
+}
+
+}  // namespace
