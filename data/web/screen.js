@@ -23,15 +23,21 @@ window.renvikScreen = (function () {
   // lays out its compact window in it. Browsers without a viewport (the
   // desktop's) keep their own size either way.
   let fitted = "";
+  let fittedFor = "";
+  let fittedScale = 1;
   function fit() {
+    fittedFor = screenShape();
     viewport.content = "width=device-width, initial-scale=1, interactive-widget=resizes-visual";
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
     const scale = Math.min(width / classic.width, height / (classic.height + helpHeight()));
     let content = viewport.content;
+    fittedScale = 1;
     if (scale > 1) {
       // Rounded up, so that the page is never narrower than the window needs.
-      content = `width=${Math.ceil(width / scale)}, interactive-widget=resizes-visual`;
+      const pageWidth = Math.ceil(width / scale);
+      content = `width=${pageWidth}, interactive-widget=resizes-visual`;
+      fittedScale = width / pageWidth;
     }
     viewport.content = content;
     if (content !== fitted) {
@@ -50,9 +56,18 @@ window.renvikScreen = (function () {
     if (renvik && renvik.qtResizeAllScreens) renvik.qtResizeAllScreens(null);
   }
 
-  // The screen turning, or a desktop's window resized; the on-screen
-  // keyboard resizes only the visual viewport, and changes nothing here.
-  window.addEventListener("resize", fit);
+  // Fitted again when the screen turns or changes, and only then: a pinch
+  // zoom resizes the window too, in some browsers, and the user's zoom must
+  // stay. (A desktop's window resized needs nothing: its browser has no
+  // viewport to set, and Qt follows the page.) The on-screen keyboard resizes
+  // only the visual viewport.
+  function screenShape() {
+    const turn = window.screen.orientation ? window.screen.orientation.type : window.orientation;
+    return `${window.screen.width}x${window.screen.height} ${turn}`;
+  }
+  window.addEventListener("resize", () => {
+    if (screenShape() !== fittedFor) fit();
+  });
 
   // -- touch ---------------------------------------------------------------
   // A person with only a touch screen has no F keys. The row is the page's,
@@ -81,8 +96,42 @@ window.renvikScreen = (function () {
       link.href = "window.css";
       link.dataset.renvik = "";
       root.append(link);
+      markZoom();
     }
   }).observe(screen, { childList: true, subtree: true });
+
+  // The browser cancels a finger's touch once it becomes a pan or a zoom. Qt
+  // 6.8 then keeps that finger down for good, and no later tap clicked
+  // anything; it is told instead that the finger lifted outside every
+  // control, which ends the touch and clicks nothing.
+  window.addEventListener(
+    "pointercancel",
+    (event) => {
+      if (!event.isTrusted || !event.composedPath().includes(screen)) return;
+      event.stopImmediatePropagation();
+      event.composedPath()[0].dispatchEvent(
+        new PointerEvent("pointerup", {
+          pointerId: event.pointerId,
+          pointerType: event.pointerType,
+          isPrimary: event.isPrimary,
+          clientX: -10000,
+          clientY: -10000,
+          bubbles: true,
+          composed: true,
+        }),
+      );
+    },
+    true,
+  );
+
+  // Zoomed in beyond the fit, one finger pans the page over the window too.
+  function markZoom() {
+    const host = document.getElementById("qt-shadow-container");
+    if (host && window.visualViewport) {
+      host.classList.toggle("zoomed", window.visualViewport.scale > fittedScale * 1.01);
+    }
+  }
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", markZoom);
 
   // Qt moves the browser's focus on every tap, between its windows and the
   // hidden input that takes the typing, which sits at the page's top-left
