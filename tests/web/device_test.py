@@ -57,13 +57,31 @@ class Device(Chromium):
                              " return [v.pageLeft, v.pageTop, v.width, v.height, v.scale]; })()")
 
     def on_screen(self, r):
-        """A page rectangle's centre where the screen shows it, for a tap."""
-        left, top, _, _, scale = self.view()
+        """A page rectangle's centre in the visual viewport, in CSS pixels, as
+        the protocol takes a touch."""
+        left, top, _, _, _ = self.view()
         page = self.evaluate("[scrollX, scrollY]")
-        return ((r[0] + page[0] - left + r[2] / 2) * scale, (r[1] + page[1] - top + r[3] / 2) * scale)
+        return (r[0] + page[0] - left + r[2] / 2, r[1] + page[1] - top + r[3] / 2)
 
     def tap_rect(self, r):
         self.tap(*self.on_screen(r))
+
+    def drag(self, x, y, dx, dy, steps=10):
+        """One finger from (x, y), moved by (dx, dy), in the visual viewport's CSS pixels."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for step in range(1, steps + 1):
+            self.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+                {"x": x + dx * step / steps, "y": y + dy * step / steps}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        # Until a fling after it has run out: the same view twice running.
+        last = [None]
+
+        def settled():
+            now = self.view()
+            same = now == last[0]
+            last[0] = now
+            return same
+        wait_for("the view to settle after a drag", settled, interval=0.15)
 
     def insert_text(self, text):
         self.send("Input.insertText", {"text": text})
@@ -78,12 +96,14 @@ class Device(Chromium):
             " r.left, r.top, r.width, r.height]; }); })()")
 
     def frame(self):
-        """The main window with its frame, and its close box, in the page."""
+        """The main window with its frame, and the buttons of its title bar
+        (the icon first is none), in the page."""
         return self.evaluate(
             f"(() => {{ const root = {self.ROOT}; const w = root?.querySelector('.qt-window'); if (!w) return null;"
-            " const r = w.getBoundingClientRect(); const b = w.querySelectorAll('.title-bar .image-button');"
-            " const c = [...b].filter(e => e.offsetWidth > 0).pop()?.getBoundingClientRect();"
-            " return [[r.left, r.top, r.width, r.height], c ? [c.left, c.top, c.width, c.height] : null]; })()")
+            " const r = w.getBoundingClientRect();"
+            " const b = [...w.querySelectorAll('.title-bar .image-button')].slice(1).filter(e => e.offsetWidth > 0);"
+            " return [[r.left, r.top, r.width, r.height], b.map(e => { const c = e.getBoundingClientRect();"
+            " return [c.left, c.top, c.width, c.height]; })]; })()")
 
     def ink(self, r):
         """The height, in the page's CSS pixels, of the dark ink in a page
@@ -92,8 +112,9 @@ class Device(Chromium):
             f"(() => {{ const root = {self.ROOT}; const c = root.querySelector('.qt-window canvas');"
             " const cr = c.getBoundingClientRect(); const k = c.width / cr.width;"
             f" const [x, y, w, h] = {json.dumps(r)};"
-            " const l = Math.round((x - cr.left) * k) + 2, t = Math.round((y - cr.top) * k) + 2;"
-            " const cw = Math.round(w * k) - 4, ch = Math.round(h * k) - 4;"
+            # Inside the box's frame: 2 CSS px in from each side.
+            " const l = Math.round((x - cr.left + 2) * k), t = Math.round((y - cr.top + 2) * k);"
+            " const cw = Math.round((w - 4) * k), ch = Math.round((h - 4) * k);"
             " const d = c.getContext('2d').getImageData(l, t, cw, ch).data; let first = -1, last = -1;"
             " for (let row = 0; row < ch; row++) { for (let col = 0; col < cw; col++) {"
             " const i = 4 * (row * cw + col); if (d[i] + d[i + 1] + d[i + 2] < 200) {"
@@ -129,8 +150,11 @@ def check_fit(page, cases, shots, device):
     for role, name, *r in page.qt_elements():
         expect(visible(page, r) or reachable(page, r),
                f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}")
-    help_row = page.evaluate("(() => { const h = document.getElementById('help');"
-                             " const r = h.getBoundingClientRect(); return h.hidden ? null : [r.left, r.top, r.width, r.height]; })()")
+    # A phone is too small for the classic window; a tablet shows it.
+    phone = min(DEVICES[device][:2]) < 500
+    expect(compact(page) == phone, f"the {'classic' if phone else 'compact'} window on {device}")
+    help_row = page.evaluate("(() => { const h = document.getElementById('help'); if (!h || h.hidden) return null;"
+                             " const r = h.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
     expect(help_row and visible(page, help_row), f"the help row {help_row} is not in view on a touch screen")
     if shots:
         page.screenshot(os.path.join(shots, f"device-{device}.png"))
@@ -140,9 +164,10 @@ def targets(page):
     """Every control a finger taps, [name, left, top, width, height] as the screen shows it."""
     scale = page.view()[4]
     found = [[name] + [v * scale for v in r] for role, name, *r in page.qt_elements()]
-    _, close = page.frame()
-    if close:
-        found.append(["close box"] + [v * scale for v in close])
+    _, buttons = page.frame()
+    expect(buttons, "no close box on the window's title bar")
+    for number, r in enumerate(buttons, 1):
+        found.append([f"title bar button {number}/{len(buttons)}"] + [v * scale for v in r])
     for name, r in page.evaluate("[...document.querySelectorAll('#help button')].map(b => {"
                                  " const r = b.getBoundingClientRect(); return [b.textContent, [r.left, r.top, r.width, r.height]]; })"):
         found.append([name] + [v * scale for v in r])
@@ -194,7 +219,7 @@ def check_text_size(page, cases, shots, device):
     digits = page.ink(inputs["Total Rise"]) * scale
     caption = page.evaluate(
         f"(() => {{ const root = {page.ROOT}; const e = [...root.querySelector('.qt-window')"
-        ".querySelectorAll('.qt-window-a11y-container div')].find(e => e.textContent === 'Total Rise');"
+        ".querySelectorAll('.qt-window-a11y-container :is(div, textarea)')].find(e => e.textContent === 'Total Rise');"
         " if (!e) return null; const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
     expect(caption, "no caption Total Rise")
     capital = page.ink(caption) * scale
@@ -256,29 +281,32 @@ def check_turning(page, cases, shots, device):
         page.use(w, h, scale)
         wait_for(f"the window in view after turning to {w} x {h}",
                  lambda: (lambda f: f and visible(page, f[0]))(page.frame()), timeout=10)
-        for role, name, *r in page.qt_elements():
-            expect(visible(page, r) or reachable(page, r),
-                   f"after turning to {w} x {h}, {name} at {r} can neither be seen nor scrolled to")
+        # The window's client area takes the turned screen's shape.
+        frame, _ = page.frame()
+        _, left, top, cw, ch, _ = page.windows()[0]
+        expect(visible(page, [left, top, cw, ch]), f"after turning to {w} x {h}, the window {frame} is cut")
         if shots and turn == 1:
             page.screenshot(os.path.join(shots, f"device-{device}-turned.png"))
 
 
 def check_zoomed_tap(page, cases, shots, device):
-    # Zoomed in, the lowest box on the right is out of view; a drag over the
-    # window brings it in, and a tap on it then lands in it.
-    page.send("Emulation.setPageScaleFactor", {"pageScaleFactor": 1.6 * page.view()[4]})
-    wait_for("the zoom", lambda: page.view()[4] > 1.5)
+    # Zoomed in, the lowest box on the right is out of view; drags of one
+    # finger over the window bring it in, and a tap on it then lands in it,
+    # with the view where it was.
+    zoom = 1.6 * page.view()[4]
+    page.send("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
+    wait_for("the zoom", lambda: abs(page.view()[4] - zoom) < 0.01)
     name = "Tread Thick. (D)"
     target = wait_for(f"the {name} box", lambda: page.box_rect(name))
-    for _ in range(12):
+    for _ in range(8):
         if visible(page, target):
             break
-        left, top, width, height, scale = page.view()
-        page.send("Input.synthesizeScrollGesture",
-                  {"x": width * scale / 2, "y": height * scale / 2, "gestureSourceType": "touch",
-                   "xDistance": -width * scale / 3, "yDistance": -height * scale / 3, "speed": 2000})
+        left, top, width, height, _ = page.view()
+        # One axis at a time, as a browser keeps a drag to its main axis.
+        across = target[0] + target[2] > left + width
+        page.drag(width / 2, height / 2, -width / 3 if across else 0, 0 if across else -height / 3)
         target = page.box_rect(name)
-    expect(visible(page, target), f"a drag over the zoomed window did not bring {name} {target} into view {page.view()}")
+    expect(visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}")
     before = page.view()
     page.tap_rect(target)
     page.insert_text("7")
