@@ -290,33 +290,40 @@ def check_turning(page, cases, shots, device):
 
 
 def check_zoomed_tap(page, cases, shots, device):
-    # Zoomed in, the lowest box on the right is out of view; drags of one
-    # finger over the window bring it in, and a tap on it then lands in it,
-    # with the view where it was.
+    # Zoomed in, the boxes at the far corners are out of view in turn; drags
+    # of one finger over the window bring each in, and a tap on it then lands
+    # in it, with the view where it was.
     zoom = 1.6 * page.view()[4]
     page.send("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
     wait_for("the zoom", lambda: abs(page.view()[4] - zoom) < 0.01)
-    name = "Tread Thick. (D)"
-    target = wait_for(f"the {name} box", lambda: page.box_rect(name))
-    for _ in range(8):
-        if visible(page, target):
-            break
-        left, top, width, height, _ = page.view()
-        # One axis at a time, as a browser keeps a drag to its main axis.
-        across = target[0] + target[2] > left + width
-        page.drag(width / 2, height / 2, -width / 3 if across else 0, 0 if across else -height / 3)
-        target = page.box_rect(name)
-    expect(visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}")
-    before = page.view()
-    page.tap_rect(target)
-    page.insert_text("7")
-    got = wait_for(f"the typing after a tap on {name}",
-                   lambda: (lambda v: v if any(v[n].endswith("7") for n in INPUT_NAMES) else None)(page.results()))
-    typed = [n for n in INPUT_NAMES if got[n].endswith("7")]
-    expect(typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}")
-    after = page.view()
-    expect(abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2,
-           f"the view jumped from {before} to {after} on a tap")
+    for name in ("Tread Thick. (D)", "Total Rise"):
+        target = wait_for(f"the {name} box", lambda: page.box_rect(name))
+        for _ in range(8):
+            if visible(page, target):
+                break
+            left, top, width, height, _ = page.view()
+            scroll = page.evaluate("[scrollX, scrollY]")
+            x, y = target[0] + scroll[0], target[1] + scroll[1]
+            # One axis at a time, as a browser keeps a drag to its main axis;
+            # the page follows the finger.
+            if x + target[2] > left + width or x < left:
+                page.drag(width / 2, height / 2, -width / 3 if x > left else width / 3, 0)
+            else:
+                page.drag(width / 2, height / 2, 0, -height / 3 if y > top else height / 3)
+            target = page.box_rect(name)
+        expect(visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}")
+        before = page.view()
+        texts = page.results()
+        page.tap_rect(target)
+        # Typed where the caret went, which is where the finger was.
+        page.insert_text("7")
+        got = wait_for(f"the typing after a tap on {name}",
+                       lambda: (lambda v: v if any(v[n] != texts[n] for n in INPUT_NAMES) else None)(page.results()))
+        typed = [n for n in INPUT_NAMES if got[n] != texts[n]]
+        expect(typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}")
+        after = page.view()
+        expect(abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2,
+               f"the view jumped from {before} to {after} on a tap on {name}")
 
 
 def check_mac_keys(page, cases, shots, device):
