@@ -37,10 +37,11 @@ HELP = [("1", "RENVIK: General Help"), ("2", "RENVIK: Stair Design Information")
 COMPACT_TARGET = 44
 WCAG_TARGET = 24
 BOX_TEXT, CAPTION_TEXT = 16, 14
-# Liberation Sans' digits and capitals stand 0.73 of the font's size high
-# (1409 and 1409 of 2048 units); the ink measured must reach this much of
-# the bound.
-INK = 0.68
+# Liberation Sans' digits and capitals stand 1409 of its 2048 units high
+# (0.688 of the font's size); the ink measured must reach 0.66 of the bound,
+# which a font one pixel smaller does not.
+CAP = 1409 / 2048
+INK = 0.66
 
 
 class Device(Chromium):
@@ -215,16 +216,17 @@ def check_text_size(page, cases, shots, device):
         return
     scale = page.view()[4]
     inputs = {name: r for role, name, *r in page.qt_elements() if name in INPUT_NAMES}
-    # Digits in a box with digits in it, and a caption with no descender.
-    digits = page.ink(inputs["Total Rise"]) * scale
+    # Digits in a box without the focus (whose caret would count), and a
+    # caption with no descender.
+    digits = page.ink(inputs["Total Run"]) * scale
     caption = page.evaluate(
         f"(() => {{ const root = {page.ROOT}; const e = [...root.querySelector('.qt-window')"
         ".querySelectorAll('.qt-window-a11y-container :is(div, textarea)')].find(e => e.textContent === 'Total Rise');"
         " if (!e) return null; const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
     expect(caption, "no caption Total Rise")
     capital = page.ink(caption) * scale
-    print(f"{device}: digits in a box {digits:.1f} px high (a {digits / 0.73:.1f} px font), "
-          f"a caption {capital:.1f} px high (a {capital / 0.73:.1f} px font)")
+    print(f"{device}: digits in a box {digits:.1f} px high (a {digits / CAP:.1f} px font), "
+          f"a caption {capital:.1f} px high (a {capital / CAP:.1f} px font)")
     expect(digits >= INK * BOX_TEXT, f"the digits in a box are {digits:.1f} px high, under a {BOX_TEXT} px font's")
     expect(capital >= INK * CAPTION_TEXT,
            f"a caption is {capital:.1f} px high, under a {CAPTION_TEXT} px font's")
