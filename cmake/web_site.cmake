@@ -27,8 +27,6 @@ endif()
 file(STRINGS ${renvik_qt_prefix}/screen-style.csp renvik_qt_style_hash LIMIT_COUNT 1)
 set(RENVIK_WEB_CSP
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' ${renvik_qt_style_hash}; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
-# The window and its frame, with room to spare: phones scale the page to this.
-set(RENVIK_WEB_PAGE_WIDTH 560)
 
 # Filled in as the site is assembled, once the program is linked.
 set(RENVIK_WASM_BYTES "@RENVIK_WASM_BYTES@")
@@ -75,6 +73,8 @@ set(renvik_site_inputs
     ${PROJECT_SOURCE_DIR}/data/web/page.css
     ${PROJECT_SOURCE_DIR}/data/web/page.js
     ${PROJECT_SOURCE_DIR}/data/web/progress.js
+    ${PROJECT_SOURCE_DIR}/data/web/screen.js
+    ${PROJECT_SOURCE_DIR}/data/web/window.css
     ${renvik_web_icons})
 # What the program's link writes, which the target stands for.
 set(renvik_program_files

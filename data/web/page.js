@@ -49,14 +49,17 @@
           }
           screen.hidden = true;
           loading.hidden = true;
+          window.renvikScreen.ended();
           ended.hidden = false;
           document.getElementById("restart").focus();
         },
       },
-    }).catch((error) => {
-      loading.textContent = "Renvik could not start: " + error;
-      console.error(error);
-    });
+    })
+      .then((instance) => window.renvikScreen.started(instance))
+      .catch((error) => {
+        loading.textContent = "Renvik could not start: " + error;
+        console.error(error);
+      });
   }
 
   // A press on a part of a window that takes no focus (a window behind a

@@ -596,9 +596,16 @@ def check_exit_and_restart(page, cases, shots):
 
 def check_phone_width(page, cases, shots):
     view = page.evaluate("[visualViewport.width, visualViewport.height, visualViewport.scale]")
-    title, left, top, width, height, _ = check_window(page)
+    windows = page.windows()
+    expect(len(windows) == 1, f"one window expected, found {windows}")
+    title, left, top, width, height, _ = windows[0]
+    expect(title == "Renvik", f"window title {title!r}")
     expect(left >= 0 and top >= 0 and left + width <= view[0] and top + height <= view[1],
            f"the window {left},{top} {width}x{height} is not all inside the phone's view {view}")
+    # Too small for the fixed window: the page is the phone's own width, and
+    # the compact window fills it.
+    expect(view[2] == 1 and width >= view[0] - 16,
+           f"the window {width}x{height} does not fill the phone's view {view}")
     # Touch works: a tap presses Calculate.
     r = wait_for("the Calculate button", lambda: page.button_rect("Calculate"))
     page.tap(r[0] + r[2] / 2, r[1] + r[3] / 2)

@@ -304,7 +304,9 @@ void frmRenvik::watchScreen(QScreen* screen) {
 void frmRenvik::fitAvailable(const QRect& available) {
   const Arrangement wanted = ChooseArrangement(available.size());
   if (wanted == Arrangement::Classic) {
-    if (m_arrangement == Arrangement::Classic) return;  // a desktop's window stays put
+    // A desktop's window stays where it was put while the screen still holds
+    // it; a turned tablet's page puts it back in the middle.
+    if (m_arrangement == Arrangement::Classic && available.contains(frameGeometry())) return;
     arrange(wanted);
     showNormal();
     setGeometry(CentredIn(available, size()));

@@ -1,6 +1,7 @@
 // The browser: the page cannot close its tab, and the program's event loop
 // never returns to main(), so the program itself ends the runtime once its
-// window has gone, and the page then says that Renvik has ended.
+// window has gone, and the page then says that Renvik has ended. The page
+// also presses the help keys for a touch screen, which has no F keys.
 //
 // Nor can an event loop run inside another here: the tab would spin in it
 // for good. Of what the window's widgets can do, only two things start one:
@@ -8,16 +9,23 @@
 // in the message box whose text scrolls). The boxes are shown without one
 // (box_flow_queued.cpp), and the labels' and text boxes' menus are popups.
 #include <emscripten.h>
+#include <emscripten/bind.h>
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "platform.h"
+
+// Qt's switch for access keys (documented with QKeySequence, declared in no
+// header).
+void qt_set_sequence_auto_mnemonic(bool b);
 
 namespace renvik {
 
@@ -50,6 +58,20 @@ class NoNestedLoops final : public QObject {
   }
 };
 
+// F1, F2 or F12 (1, 2, 12), given to Calculate as if typed there, where the
+// window shows its help boxes; nothing while a box is up, as then the keys
+// cannot reach Calculate either.
+void PressHelpKey(int number) {
+  if (number < 1 || number > 12 || QApplication::activeModalWidget() != nullptr) return;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* calculate = window->findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
+    if (calculate == nullptr || !calculate->isVisible()) continue;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1 + (number - 1), Qt::NoModifier);
+    QCoreApplication::sendEvent(calculate, &press);
+    return;
+  }
+}
+
 }  // namespace
 
 void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
@@ -57,6 +79,12 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
   // which would otherwise be Qt's logo.
   QApplication::setWindowIcon(windowIcon);
   application.installEventFilter(new NoNestedLoops(&application));
+  // Qt turns access keys off when the browser runs on a Mac, where Option
+  // types characters. The page gives Option+C and Option+X their letters back
+  // (screen.js), so that they press Calculate and Exit there as Alt+C and
+  // Alt+X do elsewhere; every other Option key still types its character,
+  // which matches no access key.
+  qt_set_sequence_auto_mnemonic(true);
   // From a task of its own, which emscripten runs as its own callback: ending
   // the runtime throws to unwind it, which Qt's event handlers would let out
   // as an uncaught exception.
@@ -66,3 +94,7 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
 }
 
 }  // namespace renvik
+
+EMSCRIPTEN_BINDINGS(renvik_page) {
+  emscripten::function("renvikPressHelpKey", &renvik::PressHelpKey);
+}

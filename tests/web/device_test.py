@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""Drives Renvik's page in headless Chromium as a phone or a tablet would
+show it (the device's size and scale, mobile, touch), or with a Mac's
+platform string, over the DevTools protocol; the rest as page_test.py does.
+
+  device_test.py --device NAME --check NAME --site DIR --cases JSON [--shots DIR]
+
+Devices: PhoneUpright (390 x 844 at 3), PhoneSideways (844 x 390 at 3),
+TabletUpright (820 x 1180 at 2), TabletSideways (1180 x 820 at 2), Mac (a
+desktop's 1024 x 768 with navigator.platform "MacIntel").
+Checks: Fit, Targets, TextSize, Typing, HelpByTouch, Turning, ZoomedTap on
+the touch devices; MacKeys on the Mac.
+
+Sizes are measured as the screen shows them, in the CSS pixels of the page at
+the device's own width (a rectangle in the page times the page's zoom).
+"""
+import argparse
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_test import (  # noqa: E402 (after the path)
+    INPUT_NAMES, RESULT_NAMES, Chromium, Failure, Server, expect, wait_for, wait_started, wait_windows)
+
+DEVICES = {
+    "PhoneUpright": (390, 844, 3),
+    "PhoneSideways": (844, 390, 3),
+    "TabletUpright": (820, 1180, 2),
+    "TabletSideways": (1180, 820, 2),
+}
+CLASSIC = (529, 407)  # the classic window's client area
+HELP = [("1", "RENVIK: General Help"), ("2", "RENVIK: Stair Design Information"), ("12", "RENVIK: ")]
+# Bounds for the compact layout, and WCAG 2.2's 2.5.8 for the classic one.
+COMPACT_TARGET = 44
+WCAG_TARGET = 24
+BOX_TEXT, CAPTION_TEXT = 16, 14
+# Liberation Sans' digits and capitals stand 1409 of its 2048 units high
+# (0.688 of the font's size); the ink measured must reach 0.66 of the bound,
+# which a font one pixel smaller does not.
+CAP = 1409 / 2048
+INK = 0.66
+
+
+class Device(Chromium):
+    def use(self, width, height, scale):
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+                   "screenOrientation": {"type": "portraitPrimary" if height > width else "landscapePrimary",
+                                         "angle": 0 if height > width else 90}})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def view(self):
+        """The visual viewport: left, top, width, height in the page, and its zoom."""
+        return self.evaluate("(() => { const v = visualViewport;"
+                             " return [v.pageLeft, v.pageTop, v.width, v.height, v.scale]; })()")
+
+    def on_screen(self, r):
+        """A page rectangle's centre in the visual viewport, in CSS pixels, as
+        the protocol takes a touch."""
+        left, top, _, _, _ = self.view()
+        page = self.evaluate("[scrollX, scrollY]")
+        return (r[0] + page[0] - left + r[2] / 2, r[1] + page[1] - top + r[3] / 2)
+
+    def tap_rect(self, r):
+        self.tap(*self.on_screen(r))
+
+    def drag(self, x, y, dx, dy, steps=10):
+        """One finger from (x, y), moved by (dx, dy), in the visual viewport's CSS pixels."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for step in range(1, steps + 1):
+            self.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+                {"x": x + dx * step / steps, "y": y + dy * step / steps}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        # Until a fling after it has run out: the same view twice running.
+        last = [None]
+
+        def settled():
+            now = self.view()
+            same = now == last[0]
+            last[0] = now
+            return same
+        wait_for("the view to settle after a drag", settled, interval=0.15)
+
+    def insert_text(self, text):
+        self.send("Input.insertText", {"text": text})
+
+    def qt_elements(self):
+        """The main window's accessible controls: [role, name, left, top, width, height] in the page."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; const w = root?.querySelector('.qt-window'); if (!w) return [];"
+            " return [...w.querySelectorAll('.qt-window-a11y-container :is(button, input)')].map(e => {"
+            " const r = e.getBoundingClientRect();"
+            " return [e.type || e.tagName, e.getAttribute('aria-label') || e.textContent.replace('&', ''),"
+            " r.left, r.top, r.width, r.height]; }); })()")
+
+    def frame(self):
+        """The main window with its frame, and the buttons of its title bar
+        (the icon first is none), in the page."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; const w = root?.querySelector('.qt-window'); if (!w) return null;"
+            " const r = w.getBoundingClientRect();"
+            " const b = [...w.querySelectorAll('.title-bar .image-button')].slice(1).filter(e => e.offsetWidth > 0);"
+            " return [[r.left, r.top, r.width, r.height], b.map(e => { const c = e.getBoundingClientRect();"
+            " return [c.left, c.top, c.width, c.height]; })]; })()")
+
+    def ink(self, r):
+        """The height, in the page's CSS pixels, of the dark ink in a page
+        rectangle of the main window, from its canvas."""
+        return self.evaluate(
+            f"(() => {{ const root = {self.ROOT}; const c = root.querySelector('.qt-window canvas');"
+            " const cr = c.getBoundingClientRect(); const k = c.width / cr.width;"
+            f" const [x, y, w, h] = {json.dumps(r)};"
+            # Inside the box's frame: 2 CSS px in from each side.
+            " const l = Math.round((x - cr.left + 2) * k), t = Math.round((y - cr.top + 2) * k);"
+            " const cw = Math.round((w - 4) * k), ch = Math.round((h - 4) * k);"
+            " const d = c.getContext('2d').getImageData(l, t, cw, ch).data; let first = -1, last = -1;"
+            " for (let row = 0; row < ch; row++) { for (let col = 0; col < cw; col++) {"
+            " const i = 4 * (row * cw + col); if (d[i] + d[i + 1] + d[i + 2] < 200) {"
+            " if (first < 0) first = row; last = row; break; } } }"
+            " return first < 0 ? 0 : (last - first + 1) / k; })()")
+
+
+def visible(page, r, slack=0.5):
+    left, top, width, height, _ = page.view()
+    scroll = page.evaluate("[scrollX, scrollY]")
+    x, y = r[0] + scroll[0], r[1] + scroll[1]
+    return (x >= left - slack and y >= top - slack and x + r[2] <= left + width + slack
+            and y + r[3] <= top + height + slack)
+
+
+def reachable(page, r):
+    """Inside the page as it can be scrolled to (the page's whole layout)."""
+    size = page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+    scroll = page.evaluate("[scrollX, scrollY]")
+    return r[0] + scroll[0] >= 0 and r[1] + scroll[1] >= 0 and r[0] + scroll[0] + r[2] <= size[0] + 0.5 \
+        and r[1] + scroll[1] + r[3] <= size[1] + 0.5
+
+
+def compact(page):
+    windows = page.windows()
+    expect(windows, "no window shown")
+    return (round(windows[0][3]), round(windows[0][4])) != CLASSIC
+
+
+def check_fit(page, cases, shots, device):
+    frame, _ = wait_for("the window's frame", page.frame)
+    expect(visible(page, frame), f"the window {frame} is not all in the visible area {page.view()}")
+    for role, name, *r in page.qt_elements():
+        expect(visible(page, r) or reachable(page, r),
+               f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}")
+    # A phone is too small for the classic window; a tablet shows it.
+    phone = min(DEVICES[device][:2]) < 500
+    expect(compact(page) == phone, f"the {'classic' if phone else 'compact'} window on {device}")
+    help_row = page.evaluate("(() => { const h = document.getElementById('help'); if (!h || h.hidden) return null;"
+                             " const r = h.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    expect(help_row and visible(page, help_row), f"the help row {help_row} is not in view on a touch screen")
+    if shots:
+        page.screenshot(os.path.join(shots, f"device-{device}.png"))
+
+
+def targets(page):
+    """Every control a finger taps, [name, left, top, width, height] as the screen shows it."""
+    scale = page.view()[4]
+    found = [[name] + [v * scale for v in r] for role, name, *r in page.qt_elements()]
+    _, buttons = page.frame()
+    expect(buttons, "no close box on the window's title bar")
+    for number, r in enumerate(buttons, 1):
+        found.append([f"title bar button {number}/{len(buttons)}"] + [v * scale for v in r])
+    for name, r in page.evaluate("[...document.querySelectorAll('#help button')].map(b => {"
+                                 " const r = b.getBoundingClientRect(); return [b.textContent, [r.left, r.top, r.width, r.height]]; })"):
+        found.append([name] + [v * scale for v in r])
+    return found
+
+
+def circle_hits(c, radius, r):
+    """Whether a circle meets a rectangle."""
+    nx = min(max(c[0], r[0]), r[0] + r[2])
+    ny = min(max(c[1], r[1]), r[1] + r[3])
+    return (nx - c[0]) ** 2 + (ny - c[1]) ** 2 < radius ** 2 - 1e-6
+
+
+def check_targets(page, cases, shots, device):
+    found = targets(page)
+    expect(len(found) > 10, f"too few controls found: {found}")
+    sizes = ", ".join(f"{n} {w:.0f}x{h:.0f}" for n, _, _, w, h in found)
+    if compact(page):
+        small = [f"{n} {w:.1f}x{h:.1f}" for n, _, _, w, h in found if w < COMPACT_TARGET or h < COMPACT_TARGET]
+        print(f"{device} (compact): {sizes}")
+        expect(not small, f"targets under {COMPACT_TARGET} x {COMPACT_TARGET}: {small}")
+        return
+    print(f"{device} (classic, zoom {page.view()[4]:.2f}): {sizes}")
+    # 2.5.8: a target under 24 x 24 passes if a 24 px circle on its centre
+    # meets no other target, nor the circle of another small one.
+    small = [t for t in found if t[3] < WCAG_TARGET or t[4] < WCAG_TARGET]
+    failing = []
+    for t in small:
+        centre = (t[1] + t[3] / 2, t[2] + t[4] / 2)
+        for other in found:
+            if other is t:
+                continue
+            hit = circle_hits(centre, WCAG_TARGET / 2, other[1:])
+            if other in small:
+                oc = (other[1] + other[3] / 2, other[2] + other[4] / 2)
+                hit = hit or (centre[0] - oc[0]) ** 2 + (centre[1] - oc[1]) ** 2 < WCAG_TARGET ** 2
+            if hit:
+                failing.append(f"{t[0]} {t[3]:.1f}x{t[4]:.1f} near {other[0]}")
+    expect(not failing, f"targets failing 2.5.8: {failing}")
+
+
+def check_text_size(page, cases, shots, device):
+    if not compact(page):
+        print(f"{device}: the classic window, at zoom {page.view()[4]:.2f}")
+        return
+    scale = page.view()[4]
+    inputs = {name: r for role, name, *r in page.qt_elements() if name in INPUT_NAMES}
+    # Digits in a box without the focus (whose caret would count), and a
+    # caption with no descender.
+    digits = page.ink(inputs["Total Run"]) * scale
+    caption = page.evaluate(
+        f"(() => {{ const root = {page.ROOT}; const e = [...root.querySelector('.qt-window')"
+        ".querySelectorAll('.qt-window-a11y-container :is(div, textarea)')].find(e => e.textContent === 'Total Rise');"
+        " if (!e) return null; const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    expect(caption, "no caption Total Rise")
+    capital = page.ink(caption) * scale
+    print(f"{device}: digits in a box {digits:.1f} px high (a {digits / CAP:.1f} px font), "
+          f"a caption {capital:.1f} px high (a {capital / CAP:.1f} px font)")
+    expect(digits >= INK * BOX_TEXT, f"the digits in a box are {digits:.1f} px high, under a {BOX_TEXT} px font's")
+    expect(capital >= INK * CAPTION_TEXT,
+           f"a caption is {capital:.1f} px high, under a {CAPTION_TEXT} px font's")
+
+
+def worked_case_without_boxes(cases):
+    return next(c for c in cases if not c["boxes"] and c["name"] != "StartInputs")
+
+
+def check_typing(page, cases, shots, device):
+    case = worked_case_without_boxes(cases)
+    option = "Residential" if case["residential"] else "Commercial"
+    page.tap_rect(wait_for(f"the {option} option", lambda: page.rect_of(
+        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
+        f".find(e => e.textContent === {json.dumps(option)})")))
+    for name, text in zip(INPUT_NAMES, case["inputs"]):
+        page.tap_rect(wait_for(f"the {name} box", lambda: page.box_rect(name)))
+        old = page.results()[name]
+        page.key("End", "End", 35)
+        for _ in old:
+            page.key("Backspace", "Backspace", 8)
+        page.insert_text(text)
+        wait_for(f"{text!r} in {name}", lambda: page.results()[name] == text, timeout=10)
+    page.tap_rect(wait_for("Calculate", lambda: page.button_rect("Calculate")))
+    got = wait_for("the results", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    expect([got[n] for n in RESULT_NAMES] == case["results"],
+           f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}")
+    if shots:
+        page.screenshot(os.path.join(shots, f"device-{device}-typed.png"))
+
+
+def check_help_by_touch(page, cases, shots, device):
+    for key, title in HELP:
+        r = page.evaluate(f"(() => {{ const b = document.querySelector('#help button[data-key=\"{key}\"]');"
+                          " if (!b || b.offsetWidth === 0) return null;"
+                          " const r = b.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        expect(r, f"no help button for F{key} on the page")
+        page.tap_rect(r)
+        shown = wait_windows(page, 2, f"the F{key} box after a tap")
+        expect(shown[1][0].startswith(title), f"the F{key} button showed {shown[1][0]!r}, wanted {title!r}")
+        if shots and key == "1":
+            page.screenshot(os.path.join(shots, f"device-{device}-help.png"))
+        close = page.rect_of(
+            f"root => [...root.getElementById({json.dumps(shown[1][5])}).querySelectorAll('.title-bar .image-button')]"
+            ".filter(e => e.offsetWidth > 0).pop()")
+        expect(close, f"the F{key} box has no close box")
+        page.tap_rect(close)
+        wait_for(f"the F{key} box to close after a tap", lambda: shown[1][5] not in [w[5] for w in page.windows()])
+
+
+def check_turning(page, cases, shots, device):
+    width, height, scale = DEVICES[device]
+    for turn, (w, h) in enumerate(((height, width), (width, height)), 1):
+        page.use(w, h, scale)
+        wait_for(f"the window in view after turning to {w} x {h}",
+                 lambda: (lambda f: f and visible(page, f[0]))(page.frame()), timeout=10)
+        # The window's client area takes the turned screen's shape.
+        frame, _ = page.frame()
+        _, left, top, cw, ch, _ = page.windows()[0]
+        expect(visible(page, [left, top, cw, ch]), f"after turning to {w} x {h}, the window {frame} is cut")
+        if shots and turn == 1:
+            page.screenshot(os.path.join(shots, f"device-{device}-turned.png"))
+
+
+def check_zoomed_tap(page, cases, shots, device):
+    # Zoomed in, the boxes at the far corners are out of view in turn; drags
+    # of one finger over the window bring each in, and a tap on it then lands
+    # in it, with the view where it was.
+    zoom = 1.6 * page.view()[4]
+    page.send("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
+    wait_for("the zoom", lambda: abs(page.view()[4] - zoom) < 0.01)
+    for name in ("Tread Thick. (D)", "Total Rise"):
+        target = wait_for(f"the {name} box", lambda: page.box_rect(name))
+        for _ in range(8):
+            if visible(page, target):
+                break
+            left, top, width, height, _ = page.view()
+            scroll = page.evaluate("[scrollX, scrollY]")
+            x, y = target[0] + scroll[0], target[1] + scroll[1]
+            # One axis at a time, as a browser keeps a drag to its main axis;
+            # the page follows the finger.
+            if x + target[2] > left + width or x < left:
+                page.drag(width / 2, height / 2, -width / 3 if x > left else width / 3, 0)
+            else:
+                page.drag(width / 2, height / 2, 0, -height / 3 if y > top else height / 3)
+            target = page.box_rect(name)
+        expect(visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}")
+        before = page.view()
+        texts = page.results()
+        page.tap_rect(target)
+        # Typed where the caret went, which is where the finger was.
+        page.insert_text("7")
+        got = wait_for(f"the typing after a tap on {name}",
+                       lambda: (lambda v: v if any(v[n] != texts[n] for n in INPUT_NAMES) else None)(page.results()))
+        typed = [n for n in INPUT_NAMES if got[n] != texts[n]]
+        expect(typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}")
+        after = page.view()
+        expect(abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2,
+               f"the view jumped from {before} to {after} on a tap on {name}")
+
+
+def check_mac_keys(page, cases, shots, device):
+    def option(key, code, vk):
+        page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": key, "code": code, "text": key,
+                                             "windowsVirtualKeyCode": vk, "modifiers": 1})
+        page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                             "windowsVirtualKeyCode": vk, "modifiers": 1})
+
+    expect(page.evaluate("navigator.platform") == "MacIntel", "not a Mac's platform string")
+    page.click_rect(wait_for("the Total Rise box", lambda: page.box_rect("Total Rise")))
+    # What Option types elsewhere still goes into the box.
+    option("®", "KeyR", 82)
+    wait_for("® typed with Option+R", lambda: page.results()["Total Rise"] == "108®", timeout=10)
+    page.key("Backspace", "Backspace", 8)
+    wait_for("108 again", lambda: page.results()["Total Rise"] == "108", timeout=10)
+    option("ç", "KeyC", 67)
+    got = wait_for("the results after Option+C", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    expect([got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results after Option+C {got}")
+    expect(got["Total Rise"] == "108", f"Option+C typed into the box: {got['Total Rise']!r}")
+    page.click_rect(wait_for("the Total Run box", lambda: page.box_rect("Total Run")))
+    option("≈", "KeyX", 88)
+    wait_for("the ended page after Option+X",
+             lambda: page.evaluate("!document.getElementById('ended').hidden"), timeout=10)
+
+
+TOUCH_CHECKS = {
+    "Fit": check_fit,
+    "Targets": check_targets,
+    "TextSize": check_text_size,
+    "Typing": check_typing,
+    "HelpByTouch": check_help_by_touch,
+    "Turning": check_turning,
+    "ZoomedTap": check_zoomed_tap,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--device", choices=list(DEVICES) + ["Mac"], required=True)
+    parser.add_argument("--check", choices=list(TOUCH_CHECKS) + ["MacKeys"], required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    with open(args.cases) as f:
+        cases = json.load(f)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="renvik-device-")
+    server = Server(args.site, work)
+    page = None
+    try:
+        page = Device(work, 1024, 768)
+        page.origin = server.url.rstrip("/")
+        if args.device == "Mac":
+            agent = page.evaluate("navigator.userAgent")
+            page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "platform": "MacIntel"})
+            check = check_mac_keys
+        else:
+            page.use(*DEVICES[args.device])
+            check = TOUCH_CHECKS[args.check]
+        page.navigate(server.url)
+        wait_started(page)
+        check(page, cases, args.shots, args.device)
+        page.pump()
+        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+        print(f"PASS: {args.check} on {args.device}")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: {args.check} on {args.device}: {failure}")
+        if page is not None and args.shots:
+            try:
+                page.screenshot(os.path.join(args.shots, f"failed-{args.device}-{args.check}.png"))
+            except Exception:  # noqa: BLE001 (the failure is reported already)
+                pass
+        return 1
+    finally:
+        if page is not None:
+            page.stop()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
