@@ -163,12 +163,14 @@ class ScreenTest : public OpenWindowTest {
       EXPECT_LE(rect.right(), available.right()) << what;
       if (expected.working) {
         EXPECT_TRUE(seen.contains(rect)) << what << " is off the screen " << Describe(seen);
-        // A screen reader finds it on the screen, where it is drawn (an
-        // option gives its indicator and text only).
+        // A screen reader finds it on the screen, where it is drawn, and a
+        // finger exploring the screen finds all of what it may tap.
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(iface, nullptr) << what;
         const QRect told = iface->rect();
         EXPECT_TRUE(rect.contains(told) && !told.isEmpty()) << what << ", told " << Describe(told);
+        EXPECT_GE(told.width(), expected.side) << what << ", told " << Describe(told);
+        EXPECT_GE(told.height(), expected.side) << what << ", told " << Describe(told);
       }
       if (expected.textPixels > 0) {
         EXPECT_GE(QFontInfo(control->font()).pixelSize(), expected.textPixels) << what;
@@ -239,6 +241,17 @@ TEST_F(SmallScreenTest, ATapPressesCalculateAndADragScrolls) {
   QTest::touchEvent(window, finger).release(0, box);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == QStringLiteral("txtTotalRun"); }, 5000))
       << "the tap left the focus on " << Focused().toStdString();
+
+  // A tap on an option's row beside its text, away from its indicator,
+  // selects it: the whole row is the target.
+  auto* commercial = Control<QRadioButton>("optCommercial");
+  ASSERT_FALSE(commercial->isChecked());
+  const QPoint beside =
+      commercial->mapTo(m_window.get(), QPoint(commercial->width() - 4, commercial->height() - 4));
+  QTest::touchEvent(window, finger).press(0, beside);
+  QTest::touchEvent(window, finger).release(0, beside);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return commercial->isChecked(); }, 5000))
+      << "a tap beside the option's text did not select it";
 
   auto* area = m_window->findChild<QScrollArea*>();
   ASSERT_NE(area, nullptr);

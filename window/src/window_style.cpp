@@ -45,6 +45,15 @@ int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
   }
 }
 
+// The option's press area is where QRadioButton takes a press and what a
+// screen reader (and a finger exploring the screen) is told the option is:
+// the indicator and the text alone are too small a target for a finger.
+QRect WindowStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                  const QWidget* widget) const {
+  if (element == SE_RadioButtonClickRect && TouchSized(widget)) return option->rect;
+  return QProxyStyle::subElementRect(element, option, widget);
+}
+
 void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                 QPainter* painter, const QWidget* widget) const {
   if (element == PE_FrameGroupBox) {

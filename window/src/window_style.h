@@ -9,7 +9,8 @@
 namespace renvik {
 
 // A widget with this property true is sized for touch: its option indicator
-// grows with its text.
+// grows with its text, and the whole option takes a press, not only its
+// indicator and text.
 inline constexpr char kTouchSizedProperty[] = "renvikTouchSized";
 
 class WindowStyle : public QProxyStyle {
@@ -19,6 +20,8 @@ class WindowStyle : public QProxyStyle {
   WindowStyle();
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  QRect subElementRect(SubElement element, const QStyleOption* option,
+                       const QWidget* widget = nullptr) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
 
