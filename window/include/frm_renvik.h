@@ -82,6 +82,8 @@ class frmRenvik : public QWidget, public StairFields {
   void placeCompact();
   // Arranges and places the window for a screen's available area.
   void fitAvailable(const QRect& available);
+  // Frames the window, or leaves it bare, as a window filling the screen is.
+  void frameFilled(bool framed);
   void watchScreen(QScreen* screen);
   void keep(std::string_view name, QWidget* control);
   void connectEvents();

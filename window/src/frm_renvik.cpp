@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
@@ -308,16 +309,26 @@ void frmRenvik::fitAvailable(const QRect& available) {
     // it; a turned tablet's page puts it back in the middle.
     if (m_arrangement == Arrangement::Classic && available.contains(frameGeometry())) return;
     arrange(wanted);
+    frameFilled(true);
     showNormal();
     setGeometry(CentredIn(available, size()));
     RefuseMaximising(*this);
     return;
   }
   arrange(wanted);
+  frameFilled(FramesFilledWindow());
   // The whole area; a window manager that frames the window makes room for
   // the frame as it maximises it.
   setGeometry(available);
   showMaximized();
+}
+
+void frmRenvik::frameFilled(bool framed) {
+  // A change of flags hides the window until it is shown again, as the
+  // callers then do; the same flags change nothing.
+  const bool frameless = !framed;
+  if (windowFlags().testFlag(Qt::FramelessWindowHint) == frameless) return;
+  setWindowFlag(Qt::FramelessWindowHint, frameless);
 }
 
 void frmRenvik::arrange(Arrangement arrangement) {
@@ -344,8 +355,15 @@ void frmRenvik::arrange(Arrangement arrangement) {
     m_scroll->setWidget(m_canvas);
     m_scroll->setGeometry(rect());
     // A finger's drag scrolls it, as a touch screen's user expects; a mouse
-    // has the wheel and the scroll bar.
+    // has the wheel and the scroll bar. The press goes to the control at
+    // once, not after the scroller's wait to see whether a drag follows:
+    // in that wait a quick second tap was lost, and with it the focus that
+    // typing needs.
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    QScroller* scroller = QScroller::scroller(m_scroll->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
+    scroller->setScrollerProperties(properties);
   }
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;

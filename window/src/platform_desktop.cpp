@@ -5,4 +5,6 @@ namespace renvik {
 
 void PreparePlatform(QApplication& /*application*/, const QIcon& /*windowIcon*/) {}
 
+bool FramesFilledWindow() { return true; }
+
 }  // namespace renvik

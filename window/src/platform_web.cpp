@@ -93,6 +93,8 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
   });
 }
 
+bool FramesFilledWindow() { return false; }
+
 }  // namespace renvik
 
 EMSCRIPTEN_BINDINGS(renvik_page) {
