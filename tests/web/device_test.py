@@ -166,7 +166,12 @@ def targets(page):
     scale = page.view()[4]
     found = [[name] + [v * scale for v in r] for role, name, *r in page.qt_elements()]
     _, buttons = page.frame()
-    expect(buttons, "no close box on the window's title bar")
+    # The compact window fills the page, which is its frame: no title bar of
+    # its own; the classic one keeps its close box.
+    if compact(page):
+        expect(not buttons, f"the compact window has title bar buttons: {buttons}")
+    else:
+        expect(buttons, "no close box on the window's title bar")
     for number, r in enumerate(buttons, 1):
         found.append([f"title bar button {number}/{len(buttons)}"] + [v * scale for v in r])
     for name, r in page.evaluate("[...document.querySelectorAll('#help button')].map(b => {"

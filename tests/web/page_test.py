@@ -598,8 +598,9 @@ def check_phone_width(page, cases, shots):
     view = page.evaluate("[visualViewport.width, visualViewport.height, visualViewport.scale]")
     windows = page.windows()
     expect(len(windows) == 1, f"one window expected, found {windows}")
-    title, left, top, width, height, _ = windows[0]
-    expect(title == "Renvik", f"window title {title!r}")
+    _, left, top, width, height, _ = windows[0]
+    # The page is its frame, and says its name.
+    expect(page.evaluate("document.title") == "Renvik", "the page is not called Renvik")
     expect(left >= 0 and top >= 0 and left + width <= view[0] and top + height <= view[1],
            f"the window {left},{top} {width}x{height} is not all inside the phone's view {view}")
     # Too small for the fixed window: the page is the phone's own width, and
