@@ -17,13 +17,12 @@ the device's own width (a rectangle in the page times the page's zoom).
 import argparse
 import json
 import os
-import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_test import (  # noqa: E402 (after the path)
-    INPUT_NAMES, RESULT_NAMES, Chromium, Failure, Server, expect, wait_for, wait_started, wait_windows)
+    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, run_check, wait_for, wait_started, wait_windows)
 
 DEVICES = {
     "PhoneUpright": (390, 844, 3),
@@ -382,38 +381,22 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="renvik-device-")
     server = Server(args.site, work)
-    page = None
-    try:
+
+    def start():
         page = Device(work, 1024, 768)
         page.origin = server.url.rstrip("/")
         if args.device == "Mac":
             agent = page.evaluate("navigator.userAgent")
             page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "platform": "MacIntel"})
-            check = check_mac_keys
         else:
             page.use(*DEVICES[args.device])
-            check = TOUCH_CHECKS[args.check]
         page.navigate(server.url)
         wait_started(page)
-        check(page, cases, args.shots, args.device)
-        page.pump()
-        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
-        print(f"PASS: {args.check} on {args.device}")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {args.check} on {args.device}: {failure}")
-        if page is not None and args.shots:
-            try:
-                page.screenshot(os.path.join(args.shots, f"failed-{args.device}-{args.check}.png"))
-            except Exception:  # noqa: BLE001 (the failure is reported already)
-                pass
-        return 1
-    finally:
-        if page is not None:
-            page.stop()
-        server.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        return page
 
+    check = check_mac_keys if args.device == "Mac" else TOUCH_CHECKS[args.check]
+    return run_check(f"{args.check} on {args.device}", f"failed-{args.device}-{args.check}", args.shots,
+                     work, server, start, lambda page: check(page, cases, args.shots, args.device))
 
 if __name__ == "__main__":
     sys.exit(main())
