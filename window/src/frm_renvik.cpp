@@ -157,10 +157,19 @@ void PrepareApplication(QApplication& application) {
   PreparePlatform(application, WindowIcon());
 }
 
+namespace {
+
+// A title and a close box, no minimise or maximise button.
+constexpr Qt::WindowFlags kFramedFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint;
+// No frame at all: a title hint would still bring the browser's title bar.
+constexpr Qt::WindowFlags kBareFlags = Qt::Window | Qt::FramelessWindowHint;
+
+}  // namespace
+
 frmRenvik::frmRenvik(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_arrangement(Arrangement::Classic) {
+    : QWidget(parent, kFramedFlags), m_arrangement(Arrangement::Classic) {
   InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("frmRenvik"));
   // Fixed left to right whatever the application's direction; the controls follow.
@@ -326,9 +335,9 @@ void frmRenvik::fitAvailable(const QRect& available) {
 void frmRenvik::frameFilled(bool framed) {
   // A change of flags hides the window until it is shown again, as the
   // callers then do; the same flags change nothing.
-  const bool frameless = !framed;
-  if (windowFlags().testFlag(Qt::FramelessWindowHint) == frameless) return;
-  setWindowFlag(Qt::FramelessWindowHint, frameless);
+  const Qt::WindowFlags flags = framed ? kFramedFlags : kBareFlags;
+  if (windowFlags() == flags) return;
+  setWindowFlags(flags);
 }
 
 void frmRenvik::arrange(Arrangement arrangement) {
