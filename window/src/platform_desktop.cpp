@@ -7,4 +7,6 @@ void PreparePlatform(QApplication& /*application*/, const QIcon& /*windowIcon*/)
 
 bool FramesFilledWindow() { return true; }
 
+bool FingerDragScrolls() { return true; }
+
 }  // namespace renvik

@@ -95,6 +95,8 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
 
 bool FramesFilledWindow() { return false; }
 
+bool FingerDragScrolls() { return false; }
+
 }  // namespace renvik
 
 EMSCRIPTEN_BINDINGS(renvik_page) {

@@ -40,6 +40,10 @@ int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
       return TouchSized(widget) ? 20 : 13;
     case PM_RadioButtonLabelSpacing:
       return TouchSized(widget) ? 8 : 4;
+    case PM_ScrollBarExtent:
+      // A scroll bar a finger drags.
+      if (TouchSized(widget)) return 28;
+      return QProxyStyle::pixelMetric(metric, option, widget);
     default:
       return QProxyStyle::pixelMetric(metric, option, widget);
   }
