@@ -682,9 +682,10 @@ def check_text(page, cases, shots):
     blank = [n for n in INPUT_NAMES + RESULT_NAMES + ["the fraction table"] if dark(n) < 20]
     blank += [n + " box" for n in INPUT_NAMES if dark(n + " box") < empty + 4]
     expect(not blank, f"drawn without text: {blank} (dark pixels, room at the right: {counts})")
-    # In the sans face every caption leaves 11 px or more of its place
-    # free (the label is the narrower), in the mono face 8 px or less.
-    wide = [n for n in INPUT_NAMES + RESULT_NAMES if counts[n][1] < 10]
+    # In the sans face every caption leaves 5 px or more of its label free
+    # at its right; the mono face's wider letters run past the label, which
+    # cuts them off there, leaving a pixel or none.
+    wide = [n for n in INPUT_NAMES + RESULT_NAMES if counts[n][1] < 3]
     expect(not wide, f"captions wider than the sans face draws them: {wide} (dark pixels, room: {counts})")
 
 
