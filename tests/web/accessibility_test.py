@@ -194,14 +194,7 @@ def aria_hidden_warnings(page):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", required=True, choices=sorted(CHECKS))
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--cases", required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    with open(args.cases) as f:
-        cases = json.load(f)
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    args, cases = page_test.parse_check_arguments(parser)
     work = tempfile.mkdtemp(prefix="renvik-a11y-")
     server = page_test.Server(args.site, work)
 

@@ -22,7 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_test import (  # noqa: E402 (after the path)
-    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, run_check, wait_for, wait_started, wait_windows)
+    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, parse_check_arguments, run_check, wait_for, wait_started, wait_windows)
 
 DEVICES = {
     "PhoneUpright": (390, 844, 3),
@@ -371,14 +371,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--device", choices=list(DEVICES) + ["Mac"], required=True)
     parser.add_argument("--check", choices=list(TOUCH_CHECKS) + ["MacKeys"], required=True)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--cases", required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    with open(args.cases) as f:
-        cases = json.load(f)
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    args, cases = parse_check_arguments(parser)
     work = tempfile.mkdtemp(prefix="renvik-device-")
     server = Server(args.site, work)
 

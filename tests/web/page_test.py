@@ -739,6 +739,20 @@ CHECKS = {
 }
 
 
+def parse_check_arguments(parser):
+    """Adds the arguments every page check takes to parser, parses them, and
+    returns them with the worked cases; makes the screenshots' folder."""
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    with open(args.cases) as f:
+        cases = json.load(f)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    return args, cases
+
+
 def run_check(what, shot, shots, work, server, start, check, may_shoot=lambda failure: True):
     """Starts a page with start(), runs check(page) and what every check ends
     with (no uncaught exception, no request beyond 127.0.0.1), and prints PASS
@@ -776,14 +790,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--browser", choices=["chromium", "firefox", "webkit"], required=True)
     parser.add_argument("--check", required=True)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--cases", required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    with open(args.cases) as f:
-        cases = json.load(f)
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    args, cases = parse_check_arguments(parser)
     work = tempfile.mkdtemp(prefix="renvik-page-")
     server = Server(args.site, work)
 

@@ -525,14 +525,9 @@ CHECKS = {
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", choices=sorted(CHECKS), required=True)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--cases", required=True)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--seconds", type=float, default=60.0)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    with open(args.cases) as f:
-        cases = json.load(f)
+    args, cases = pt.parse_check_arguments(parser)
     work = tempfile.mkdtemp(prefix="renvik-robust-")
     server = pt.Server(args.site, work)
 
