@@ -38,6 +38,7 @@
         containerElements: [screen],
         onLoaded: () => {
           loading.hidden = true;
+          keepForOffline();
         },
         // A page cannot close its tab: after Exit or the close box it says
         // that Renvik has ended, and can start it again.
@@ -91,10 +92,14 @@
     restart.disabled = true;
     location.reload();
   });
-  start();
-
-  // Offline once loaded; a service worker needs HTTPS, or localhost.
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+  // Offline once loaded; a service worker needs HTTPS, or localhost. It is
+  // registered once the program has loaded: its copy of the files then comes
+  // from what the page has just downloaded, and does not compete with it.
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+    }
   }
+
+  start();
 })();

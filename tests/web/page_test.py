@@ -641,7 +641,7 @@ def check_offline(page, cases, shots):
         "navigator.serviceWorker.ready.then(() => caches.keys()).then(keys => keys.find(k => k.startsWith('renvik-')))"))
     cached = page.evaluate("caches.keys().then(k => caches.open(k[0])).then(c => c.keys()).then(r => r.map(q => q.url))")
     for name in ("index.html", "renvik.wasm", "renvik.js", "qtloader.js", "page.js", "progress.js"):
-        expect(any(url.endswith("/" + name) for url in cached), f"{name} is not in the cache: {cached}")
+        expect(any(url.split("?")[0].endswith("/" + name) for url in cached), f"{name} is not in the cache: {cached}")
     page.offline()
     page.navigate(page.origin + "/")
     wait_started(page)
@@ -714,7 +714,7 @@ def check_loading(page, cases, shots):
     wait_started(page)
     states = page.evaluate("window.renvikLoading")
     with open(page.server.log) as f:
-        sent = [int(line.split()[1]) for line in f if line.split()[0].endswith("/renvik.wasm")]
+        sent = [int(line.split()[1]) for line in f if line.split()[0].split("?")[0].endswith("/renvik.wasm")]
     total = f"{sent[-1] / 1e6:.1f} MB"
     seen = f"{len(states or [])} states, from {(states or [])[:2]} to {(states or [])[-2:]}"
     expect(states and all(0 <= s[0] <= 1 for s in states), f"the bar's states: {seen}")

@@ -164,7 +164,7 @@ def cache_markers(page, cache):
     """The marker at the end of each program file in that cache."""
     return page.evaluate(
         f"caches.open({json.dumps(cache)}).then(c => Promise.all({json.dumps(list(MARKED_SCRIPTS) + ['renvik.wasm'])}"
-        ".map(name => c.match(name).then(r => r ? r.arrayBuffer() : new ArrayBuffer(0)).then(b => {"
+        ".map(name => c.match(name, {ignoreSearch: true}).then(r => r ? r.arrayBuffer() : new ArrayBuffer(0)).then(b => {"
         " const tail = String.fromCharCode(...new Uint8Array(b).slice(-16));"
         " const m = tail.match(/(?: |trial)([AB])[^AB]*$/); return [name, m ? m[1] : null]; }))))"
         ".then(Object.fromEntries)")
