@@ -88,6 +88,22 @@ window.renvikScreen = (function () {
     if (button && renvik) renvik.renvikPressHelpKey(Number(button.dataset.key));
   });
 
+  // Qt's windows are drawn in place, and nothing of theirs scrolls: but a
+  // long text pasted where the browser put it scrolled an element of Qt's
+  // sideways, and the window with it, out of the page where no pointer could
+  // reach it. Such a scroll is undone at once.
+  function unscroll(event) {
+    const element = event.target;
+    if (!(element instanceof Element) || element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement) {
+      return;
+    }
+    if (element.scrollLeft !== 0 || element.scrollTop !== 0) {
+      element.scrollLeft = 0;
+      element.scrollTop = 0;
+    }
+  }
+  screen.addEventListener("scroll", unscroll, true);
+
   // Qt lets no touch gesture through its windows, so a zoomed page could not
   // be panned over them; its screen is in a shadow root, out of page.css's
   // reach, and gets window.css of its own.
@@ -99,6 +115,7 @@ window.renvikScreen = (function () {
       link.href = "window.css" + buildQuery;
       link.dataset.renvik = "";
       root.append(link);
+      root.addEventListener("scroll", unscroll, true);
       markZoom();
     }
   }).observe(screen, { childList: true, subtree: true });
