@@ -12,7 +12,6 @@ do (an uncaught exception, an error the browser logs, a request beyond
 127.0.0.1) and on Chromium's aria-hidden focus warning.
 """
 import argparse
-import json
 import os
 import sys
 import tempfile
@@ -114,8 +113,6 @@ def check_taps(page, cases, shots):
     page.phone()
     page.navigate(page.origin + "/")
     page_test.wait_started(page)
-    radio = ("root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
-             ".find(e => e.textContent === 'Commercial')")
     for name in INPUT_NAMES:
         page.tap(*centre(wait_for(f"the {name} box", lambda: page.box_rect(name))))
         state = wait_for(f"a tap on {name} to focus an editable element", lambda: page.evaluate(
@@ -125,7 +122,7 @@ def check_taps(page, cases, shots):
         expect(float(state[1].rstrip("px")) >= 16, f"a tap on {name} focused an element with a {state[1]} font")
     for what, finder in (
         ("Calculate", lambda: page.button_rect("Calculate")),
-        ("Commercial", lambda: page.rect_of(radio)),
+        ("Commercial", lambda: page.option_rect("Commercial")),
         ("Rise (A)", lambda: page.box_rect("Rise (A)")),
     ):
         # From a text box, whose input is editable, to the control.
@@ -148,9 +145,7 @@ def centre(r):
 def check_message_box(page, cases, shots):
     case = next(c for c in cases if c["boxes"] and c["boxes"][0]["title"] == "Code Violation!")
     option = "Residential" if case["residential"] else "Commercial"
-    page.click_rect(wait_for(f"the {option} option", lambda: page.rect_of(
-        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
-        f".find(e => e.textContent === {json.dumps(option)})")))
+    page.click_rect(page.option_rect(option))
     for name, text in zip(INPUT_NAMES, case["inputs"]):
         page.set_box(name, text)
     page.press("Calculate")

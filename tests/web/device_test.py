@@ -243,9 +243,7 @@ def worked_case_without_boxes(cases):
 def check_typing(page, cases, shots, device):
     case = worked_case_without_boxes(cases)
     option = "Residential" if case["residential"] else "Commercial"
-    page.tap_rect(wait_for(f"the {option} option", lambda: page.rect_of(
-        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
-        f".find(e => e.textContent === {json.dumps(option)})")))
+    page.tap_rect(page.option_rect(option))
     for name, text in zip(INPUT_NAMES, case["inputs"]):
         page.tap_rect(wait_for(f"the {name} box", lambda: page.box_rect(name)))
         old = page.results()[name]

@@ -135,6 +135,12 @@ class Page:
             " const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
         )
 
+    def option_rect(self, option):
+        """The page rectangle of the stair-type option named option, once it is there."""
+        return wait_for(f"the {option} option", lambda: self.rect_of(
+            "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
+            f".find(e => e.textContent === {json.dumps(option)})"))
+
     def click_rect(self, r):
         self.click(r[0] + r[2] / 2, r[1] + r[3] / 2)
 
@@ -483,9 +489,7 @@ def run_case(page, case):
     """Types a worked case, presses Calculate, answers each box with OK and
     checks the boxes, in order, and the results the tree then holds."""
     option = "Residential" if case["residential"] else "Commercial"
-    page.click_rect(wait_for(f"the {option} option", lambda: page.rect_of(
-        "root => [...root.querySelectorAll('.qt-window-a11y-container input[type=radio]')]"
-        f".find(e => e.textContent === {json.dumps(option)})")))
+    page.click_rect(page.option_rect(option))
     for name, text in zip(INPUT_NAMES, case["inputs"]):
         page.set_box(name, text)
     typed = page.results()

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Renvik's page in headless Chromium, handled roughly: drags of selected
-text and menus that would need an event loop inside the browser's, a seeded
+text and menus that would need an event loop inside the browser's, a replayable
 monkey, Exits and restarts with the memory they keep, and the keyboard after
 a click on a box's text.
 
-  robustness_test.py --check NAME --site DIR --cases JSON [--seed N] [--seconds S]
+  robustness_test.py --check NAME --site DIR --cases JSON [--replay N] [--seconds S]
 
 Checks:
   TextDrags        selected text dragged in the Invalid Entry box, in the F1
@@ -12,7 +12,7 @@ Checks:
                    scroll bar; after each, Calculate must answer with the
                    right results.
   Monkey           taps, clicks, keys, drags, pastes and hostile texts, with
-                   Exits and restarts, for --seconds (60) from --seed (a new
+                   Exits and restarts, for --seconds (60) from --replay (a new
                    one when not given; printed, to replay a failure).
   Restarts         ten Exits, each started again by a burst of Enter: one
                    program afterwards, counted by the wasm memories alive in
@@ -434,9 +434,9 @@ KEYS = [("Enter", "Enter", 13, "\r", 0), ("Escape", "Escape", 27, "", 0), ("Tab"
 
 
 def check_monkey(page, cases, args):
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
-    print(f"  seed {seed} (--seed {seed} replays it)", flush=True)
-    rng = random.Random(seed)
+    start = args.replay if args.replay is not None else random.SystemRandom().randrange(2**32)
+    print(f"  run {start} (--replay {start} replays it)", flush=True)
+    rng = random.Random(start)
     page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
     page.send("Browser.grantPermissions", {"origin": page.origin,
                                            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
@@ -446,11 +446,11 @@ def check_monkey(page, cases, args):
     try:
         events, restarts = monkey_steps(page, rng, args.seconds, started, history)
     except Failure as failure:
-        raise type(failure)(f"seed {seed}, after {len(history)} events in "
+        raise type(failure)(f"run {start}, after {len(history)} events in "
                             f"{time.monotonic() - started:.0f} s: {failure}") from None
     elapsed = time.monotonic() - started
     counts = {k: history.count(k) for k in sorted(set(history))}
-    print(f"  seed {seed}: {events} events, {restarts} restarts in {elapsed:.0f} s: {counts}")
+    print(f"  run {start}: {events} events, {restarts} restarts in {elapsed:.0f} s: {counts}")
     # Still the program it was: a fresh start calculates right.
     page.navigate(page.origin + "/")
     pt.wait_started(page)
@@ -525,7 +525,7 @@ CHECKS = {
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", choices=sorted(CHECKS), required=True)
-    parser.add_argument("--seed", type=int)
+    parser.add_argument("--replay", type=int)
     parser.add_argument("--seconds", type=float, default=60.0)
     args, cases = pt.parse_check_arguments(parser)
     work = tempfile.mkdtemp(prefix="renvik-robust-")
