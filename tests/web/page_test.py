@@ -20,12 +20,19 @@ import argparse
 import base64
 import json
 import os
+import random
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.request
+
+# Run as a script, this file is __main__; the modules it imports (webkit_page)
+# import it as page_test. One module, so that their Failure is this one's.
+if __name__ == "__main__":
+    sys.modules.setdefault("page_test", sys.modules[__name__])
 
 try:
     import websocket  # python3-websocket
@@ -44,6 +51,38 @@ class Failure(Exception):
     pass
 
 
+class BrowserCrashed(Failure):
+    """A browser that crashed of a fault of its own before a page was made."""
+
+    def __init__(self, message, crash):
+        super().__init__(message)
+        self.crash = crash
+
+
+def listening_port():
+    """A free port below the kernel's range of source ports, for a server
+    that a client will poll before it listens. A connect to a port inside
+    that range, while nobody listens on it yet, can be given that very port
+    as its source and so be connected to itself: the client then waits on
+    its own words, and the server can no longer bind. That hung WebKit's
+    driver now and then on a busy machine."""
+    low = 32768
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        pass
+    for _ in range(200):
+        port = random.randrange(max(1024, low - 16384), low) if low > 1025 else 0
+        with socket.socket() as probe:
+            try:
+                probe.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return probe.getsockname()[1]
+    raise Failure("no free port below the source ports")
+
+
 def wait_for(what, probe, timeout=20.0, interval=0.05):
     """Calls probe until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
@@ -58,10 +97,16 @@ def wait_for(what, probe, timeout=20.0, interval=0.05):
 
 class Server:
     def __init__(self, site, work):
-        self.log = os.path.join(work, "requests.log")
-        port_file = os.path.join(work, "port")
+        self.site, self.work = site, work
+        self.start()
+
+    def start(self):
+        self.log = os.path.join(self.work, "requests.log")
+        port_file = os.path.join(self.work, "port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         self.process = subprocess.Popen(
-            [sys.executable, SERVER, "--port", "0", "--port-file", port_file, "--log", self.log, site]
+            [sys.executable, SERVER, "--port", "0", "--port-file", port_file, "--log", self.log, self.site]
         )
         wait_for("the server", lambda: os.path.exists(port_file))
         with open(port_file) as f:
@@ -76,9 +121,19 @@ class Server:
 class Page:
     """What a check needs of the browser, over its remote protocol."""
 
+    live = []  # every page made and not yet ended, for run_check to end
+
     def __init__(self):
         self.exceptions = []
         self.requests = []
+        self.ended = False
+        Page.live.append(self)
+
+    def end(self):
+        """Stops the browser, once."""
+        if not self.ended:
+            self.ended = True
+            self.stop()
 
     # Both protocols answer a command by its id, with events between.
     def send(self, method, params=None):
@@ -93,6 +148,11 @@ class Page:
                     raise Failure(f"{method}: {error}")
                 return message.get("result", {})
             self.handle(message)
+
+    def own_crash(self):
+        """How the browser crashed, when it did of a fault of its own that
+        the page cannot have caused; else None."""
+        return None
 
     # The browser's process, asked to end and then made to.
     def end_process(self):
@@ -359,10 +419,7 @@ class Firefox(Page):
                 ("browser.startup.homepage_override.mstone", "ignore"), ("remote.prefs.recommended", True),
             ):
                 f.write(f"user_pref({json.dumps(pref)}, {json.dumps(value)});\n")
-        import socket
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
+        port = listening_port()
         self.process = subprocess.Popen(
             ["firefox-esr", "--headless", "--no-remote", "--profile", profile,
              f"--remote-debugging-port={port}", f"--width={width}", f"--height={height}", "about:blank"],
@@ -470,8 +527,15 @@ def wait_windows(page, count, what):
 
 def answer(page, box, what):
     """Presses Enter (OK) once the box has the keyboard, and waits until it has gone."""
-    wait_for(f"{what} to have the keyboard", lambda: page.evaluate(
-        f"(() => {{ const a = {page.ROOT}?.activeElement; return !!a && a.closest('.qt-window')?.id === {json.dumps(box)}; }})()"))
+    try:
+        wait_for(f"{what} to have the keyboard", lambda: page.evaluate(
+            f"(() => {{ const a = {page.ROOT}?.activeElement; return !!a && a.closest('.qt-window')?.id === {json.dumps(box)}; }})()"))
+    except Failure as failure:
+        holder = page.evaluate(
+            f"(() => {{ const a = {page.ROOT}?.activeElement; const d = document.activeElement;"
+            " return {page: d && d.outerHTML.slice(0, 120), qt: a && a.outerHTML.slice(0, 160),"
+            " window: a && a.closest('.qt-window')?.id}; })()")
+        raise Failure(f"{failure}; the keyboard is with {holder}") from None
     page.key("Enter", "Enter", 13, "\r")
     wait_for(f"{what} to close after Enter", lambda: box not in [w[5] for w in page.windows()])
 
@@ -761,31 +825,44 @@ def run_check(what, shot, shots, work, server, start, check, may_shoot=lambda fa
     """Starts a page with start(), runs check(page) and what every check ends
     with (no uncaught exception, no request beyond 127.0.0.1), and prints PASS
     or FAIL for what, with a screenshot at shots/shot.png on a failure that
-    may_shoot allows. Ends the page, the server and the work folder, and
-    returns the exit code."""
-    page = None
+    may_shoot allows. A browser that crashed of a fault of its own (see
+    Page.own_crash) is started again, twice at most, and the check run
+    again from its start; that is said. Ends the page, the server and the
+    work folder, and returns the exit code."""
     try:
-        page = start()
-        check(page)
-        page.pump()
-        expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
-        foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
-                   and not u.startswith("data:") and not u.startswith("blob:")]
-        expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
-        print(f"PASS: {what}")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: {what}: {failure}")
-        if page is not None and shots and may_shoot(failure):
+        for attempt in range(1, 4):
+            page = None
             try:
-                os.makedirs(shots, exist_ok=True)
-                page.screenshot(os.path.join(shots, f"{shot}.png"))
-            except Exception:  # noqa: BLE001 (the failure is reported already)
-                pass
-        return 1
+                page = start()
+                check(page)
+                page.pump()
+                expect(not page.exceptions, f"uncaught exceptions in the page: {page.exceptions}")
+                foreign = [u for u in page.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
+                           and not u.startswith("data:") and not u.startswith("blob:")]
+                expect(not foreign, f"requests beyond 127.0.0.1: {foreign}")
+                print(f"PASS: {what}")
+                return 0
+            except Failure as failure:
+                crash = failure.crash if isinstance(failure, BrowserCrashed) else page and page.own_crash()
+                if crash and attempt < 3:
+                    print(f"The browser crashed of a fault of its own, while: {failure}\n{crash}\n"
+                          "Again, in a new browser.")
+                    continue
+                print(f"FAIL: {what}: {failure}")
+                if page is not None and shots and may_shoot(failure):
+                    try:
+                        os.makedirs(shots, exist_ok=True)
+                        page.screenshot(os.path.join(shots, f"{shot}.png"))
+                    except Exception:  # noqa: BLE001 (the failure is reported already)
+                        pass
+                return 1
+            finally:
+                # A start that failed half-way leaves its browser too.
+                while Page.live:
+                    Page.live.pop().end()
+                if server.process.poll() is not None:  # a check that went offline
+                    server.start()
     finally:
-        if page is not None:
-            page.stop()
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
 
