@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
@@ -223,9 +224,9 @@ TEST_F(SmallScreenTest, CalculateShowsTheResultsOnTheScreen) {
   EXPECT_EQ(Box(F::txtNoRisers)->text(), QStringLiteral("15"));
 }
 
-// A touch screen's user taps a button and drags the column up to reach the
-// diagram and the table.
-TEST_F(SmallScreenTest, ATapPressesCalculateAndADragScrolls) {
+// A touch screen's user taps a button, a box and an option, and drags the
+// column's scroll bar to reach the diagram and the table.
+TEST_F(SmallScreenTest, TapsPressAndTheScrollBarScrolls) {
   static QPointingDevice* const finger = QTest::createTouchDevice();
   QWindow* window = m_window->windowHandle();
   QWidget* calculate = Control("cmdCalculate");
@@ -258,12 +259,25 @@ TEST_F(SmallScreenTest, ATapPressesCalculateAndADragScrolls) {
   QScrollBar* bar = area->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "nothing to scroll";
   ASSERT_EQ(bar->value(), 0);
-  // From the results' frame, which takes no input of its own, upwards.
-  QWidget* frame = Control("Frame2");
-  QPoint finger_at = frame->mapTo(m_window.get(), QPoint(frame->width() / 2, 4));
+  EXPECT_GE(bar->width(), 28) << "a scroll bar too narrow for a finger";
+  // The thumb, dragged down by a finger.
+  QStyleOptionSlider thumbOption;
+  thumbOption.initFrom(bar);
+  thumbOption.subControls = QStyle::SC_All;
+  thumbOption.orientation = bar->orientation();
+  thumbOption.minimum = bar->minimum();
+  thumbOption.maximum = bar->maximum();
+  thumbOption.sliderPosition = bar->sliderPosition();
+  thumbOption.sliderValue = bar->value();
+  thumbOption.singleStep = bar->singleStep();
+  thumbOption.pageStep = bar->pageStep();
+  const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumbOption,
+                                                   QStyle::SC_ScrollBarSlider, bar);
+  ASSERT_FALSE(thumb.isEmpty());
+  QPoint finger_at = bar->mapTo(m_window.get(), thumb.center());
   QTest::touchEvent(window, finger).press(0, finger_at);
   for (int step = 0; step < 12; ++step) {
-    finger_at.ry() -= 20;
+    finger_at.ry() += 20;
     QTest::touchEvent(window, finger).move(0, finger_at);
   }
   QTest::touchEvent(window, finger).release(0, finger_at);

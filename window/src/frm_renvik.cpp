@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
@@ -364,20 +362,11 @@ void frmRenvik::arrange(Arrangement arrangement) {
     m_canvas->installEventFilter(this);
     m_scroll->setWidget(m_canvas);
     m_scroll->setGeometry(rect());
-    // A finger's drag scrolls it, as a touch screen's user expects, where
-    // the platform lets it (platform.h); a mouse has the wheel and the
-    // scroll bar. The press goes to the control at once, not after the
-    // scroller's wait to see whether a drag follows.
-    if (FingerDragScrolls()) {
-      QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
-      QScroller* scroller = QScroller::scroller(m_scroll->viewport());
-      QScrollerProperties properties = scroller->scrollerProperties();
-      properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
-      scroller->setScrollerProperties(properties);
-    } else {
-      for (QScrollBar* bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
-        bar->setProperty(kTouchSizedProperty, true);
-    }
+    // Its scroll bar is wide enough for a finger. A finger's drag on the
+    // column does not scroll it: Qt 6.8's scroller lost a tap that came soon
+    // after another, and with it the focus that typing needs.
+    for (QScrollBar* bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
+      bar->setProperty(kTouchSizedProperty, true);
   }
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;

@@ -17,12 +17,6 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon);
 // finger (and one that would only restore a window that must fill the page).
 bool FramesFilledWindow();
 
-// Whether a finger's drag scrolls the compact window's column (QScroller).
-// In the browser a tap that came soon after another was lost to the
-// scroller's gesture, and with it the focus that typing needs; the column's
-// scroll bar is then made wide enough for a finger instead.
-bool FingerDragScrolls();
-
 }  // namespace renvik
 
 #endif  // RENVIK_PLATFORM_H

@@ -7,6 +7,4 @@ void PreparePlatform(QApplication& /*application*/, const QIcon& /*windowIcon*/)
 
 bool FramesFilledWindow() { return true; }
 
-bool FingerDragScrolls() { return true; }
-
 }  // namespace renvik

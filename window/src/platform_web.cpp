@@ -95,8 +95,6 @@ void PreparePlatform(QApplication& application, const QIcon& windowIcon) {
 
 bool FramesFilledWindow() { return false; }
 
-bool FingerDragScrolls() { return false; }
-
 }  // namespace renvik
 
 EMSCRIPTEN_BINDINGS(renvik_page) {
