@@ -25,7 +25,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -304,14 +303,18 @@ TEST_F(SmallScreenTest, TheHelpBoxFitsTheScreenWithATappableOk) {
   ASSERT_EQ(Focused(), QStringLiteral("cmdCalculate"));
   const QRect available = Available();
   for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F12}) {
-    const auto seen = AnswerBoxes(
-        [&] { Key(key); },
-        [&] {
-          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-          QAbstractButton* ok = box->button(QMessageBox::Ok);
-          return std::vector<std::string>{Describe(box->frameGeometry()), Describe(OnScreen(ok)),
-                                          std::to_string(QFontInfo(box->font()).pixelSize())};
-        });
+    QRect boxRect, okRect;
+    int textPixels = 0;
+    const auto seen =
+        AnswerBoxes([&] { Key(key); },
+                    [&] {
+                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                      boxRect = box->frameGeometry();
+                      okRect = OnScreen(box->button(QMessageBox::Ok));
+                      textPixels = QFontInfo(box->font()).pixelSize();
+                      return std::vector<std::string>{Describe(boxRect), Describe(okRect),
+                                                      std::to_string(textPixels)};
+                    });
     ASSERT_EQ(seen.size(), 1u) << key;
     const SeenBox& box = seen[0];
     const std::string what = box.title + ": box " + box.fieldsAtBox[0] + ", OK " +
@@ -322,18 +325,9 @@ TEST_F(SmallScreenTest, TheHelpBoxFitsTheScreenWithATappableOk) {
         EXPECT_TRUE(box.wordWrap) << what;
       }
     }
-    bool inside = false;
-    bool okBigEnough = false;
-    {
-      int x = 0, y = 0, w = 0, h = 0;
-      ASSERT_EQ(std::sscanf(box.fieldsAtBox[0].c_str(), "%d,%d %dx%d", &x, &y, &w, &h), 4);
-      inside = available.contains(QRect(x, y, w, h));
-      ASSERT_EQ(std::sscanf(box.fieldsAtBox[1].c_str(), "%d,%d %dx%d", &x, &y, &w, &h), 4);
-      okBigEnough = w >= 44 && h >= 44;
-    }
-    EXPECT_TRUE(inside) << what;
-    EXPECT_TRUE(okBigEnough) << what;
-    EXPECT_GE(std::stoi(box.fieldsAtBox[2]), 16) << what;
+    EXPECT_TRUE(available.contains(boxRect)) << what;
+    EXPECT_TRUE(okRect.width() >= 44 && okRect.height() >= 44) << what;
+    EXPECT_GE(textPixels, 16) << what;
   }
 }
 
@@ -375,9 +369,9 @@ int Xrandr(const QStringList& arguments) {
 // Makes the display this size. The server has one mode at start; each size
 // is added as a mode of its own, once (adding it again fails, harmlessly).
 bool SetDisplaySize(const QSize& size) {
-  const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-  const QString width = QString::number(size.width());
-  const QString height = QString::number(size.height());
+  const QString width = QString::fromStdString(std::to_string(size.width()));
+  const QString height = QString::fromStdString(std::to_string(size.height()));
+  const QString name = width + QLatin1Char('x') + height;
   const QString zero = QStringLiteral("0");
   Xrandr({QStringLiteral("--newmode"), name, zero, width, zero, zero, width, height, zero, zero,
           height});

@@ -73,10 +73,8 @@ class frmRenvik : public QWidget, public StairFields {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // One of the help keys' boxes, shown as a press shows its boxes.
-  void ShowHelpBox(const MessageRequest& request);
   void buildControls();
-  void orderTabs();
+  void restack();
   // Moves the controls to the arrangement's places, fonts and container.
   void arrange(Arrangement arrangement);
   void placeCompact();

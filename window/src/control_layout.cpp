@@ -171,10 +171,8 @@ const CompactPlace kTwoColumnPlaces[] = {
 // clang-format on
 
 // clang-format off
-const CompactLayout kColumn{360, 1035, 300, kColumnPlaces, std::size(kColumnPlaces),
-                            kCompactBoxTextPixels, kCompactCaptionPixels};
-const CompactLayout kTwoColumns{720, 612, 700, kTwoColumnPlaces, std::size(kTwoColumnPlaces),
-                                kCompactBoxTextPixels, kCompactCaptionPixels};
+const CompactLayout kColumn{360, 1035, 300, kColumnPlaces, std::size(kColumnPlaces)};
+const CompactLayout kTwoColumns{720, 612, 700, kTwoColumnPlaces, std::size(kTwoColumnPlaces)};
 // clang-format on
 
 }  // namespace

@@ -50,9 +50,6 @@ struct CompactLayout {
   int narrowest;
   const CompactPlace* places;
   std::size_t count;
-  // Text sizes in logical pixels: the boxes, buttons, options and the table;
-  // the captions of labels and frames.
-  int textPixels, captionPixels;
 };
 
 // The places of Column or TwoColumns (not Classic, which is kControls).

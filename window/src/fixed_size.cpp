@@ -41,12 +41,19 @@ class SizeKeeper : public QObject {
   bool m_released = false;
 };
 
+// Its connection and filter go with it. The keeper has no meta-object of its
+// own, so it is found by its C++ type.
+void DropKeepers(QWidget& window) {
+  const QObjectList children = window.children();
+  for (QObject* child : children) delete dynamic_cast<SizeKeeper*>(child);
+}
+
 }  // namespace
 
 void RefuseMaximising(QWidget& window) {
   QWindow* handle = window.windowHandle();
   if (handle == nullptr || window.minimumSize() != window.maximumSize()) return;
-  AllowMaximising(window);
+  DropKeepers(window);
   auto* keeper = new SizeKeeper(window, window.size());
   window.installEventFilter(keeper);
   QObject::connect(handle, &QWindow::windowStateChanged, keeper,
@@ -62,10 +69,9 @@ void RefuseMaximising(QWidget& window) {
 }
 
 void AllowMaximising(QWidget& window) {
-  // Its connection and filter go with it. The keeper has no meta-object of
-  // its own, so it is found by its C++ type.
-  const QObjectList children = window.children();
-  for (QObject* child : children) delete dynamic_cast<SizeKeeper*>(child);
+  DropKeepers(window);
+  window.setMinimumSize(0, 0);
+  window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 }  // namespace renvik

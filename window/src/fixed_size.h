@@ -13,7 +13,8 @@ namespace renvik {
 // normal, so that it can meet what the compositor asks in between.
 void RefuseMaximising(QWidget& window);
 
-// Undoes RefuseMaximising, for a window that is to fill the screen.
+// Undoes RefuseMaximising and the fixed size, for a window that is to fill
+// the screen.
 void AllowMaximising(QWidget& window);
 
 }  // namespace renvik

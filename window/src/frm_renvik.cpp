@@ -65,6 +65,13 @@ QRect TwipsRect(const ControlEntry& entry) {
                TwipsToPixels(entry.height));
 }
 
+// A control's place and font in the classic window; a dialog-font control
+// takes its window's.
+void PlaceClassic(const ControlEntry& entry, QWidget& control) {
+  control.setGeometry(TwipsRect(entry));
+  control.setFont(entry.font != ControlFont::Dialog ? WindowFont(entry.font) : QFont());
+}
+
 QWidget* CreateControl(const ControlEntry& entry, QWidget* parent) {
   const QString caption = ToQString(entry.caption);
   switch (entry.kind) {
@@ -187,10 +194,9 @@ void frmRenvik::buildControls() {
     const ControlEntry& entry = kControls[i];
     QWidget* control = CreateControl(entry, containers[static_cast<int>(entry.container)]);
     control->setObjectName(ToQString(entry.name));
-    control->setGeometry(TwipsRect(entry));
+    PlaceClassic(entry, *control);
     control->setAccessibleName(ToQString(entry.accessibleName));
     if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
-    if (entry.font != ControlFont::Dialog) control->setFont(WindowFont(entry.font));
     keep(entry.name, control);
     if (entry.name == "Frame1") containers[1] = control;
     if (entry.name == "Frame2") containers[2] = control;
@@ -198,16 +204,15 @@ void frmRenvik::buildControls() {
     m_controls.emplace_back(&entry, control);
   }
 
-  // The text boxes lie over the frames, not in them.
-  for (FieldId id : kAllFields) field(id)->raise();
-
-  orderTabs();
+  restack();
   ConnectAccessibility(m_fields, m_labels, *m_picture);
 }
 
-// The table's tab order; again after the controls have changed containers,
-// so that it never rests on how a Qt release keeps the chain on a move.
-void frmRenvik::orderTabs() {
+// The text boxes over the frames, not under them, and the table's tab order;
+// again after the controls have changed containers, so that it never rests
+// on how a Qt release keeps the chain on a move.
+void frmRenvik::restack() {
+  for (FieldId id : kAllFields) field(id)->raise();
   std::vector<QWidget*> tabOrder(kControlCount, nullptr);
   for (const auto& [entry, control] : m_controls)
     tabOrder[static_cast<std::size_t>(entry->tab)] = control;
@@ -341,15 +346,13 @@ void frmRenvik::frameFilled(bool framed) {
 
 void frmRenvik::arrange(Arrangement arrangement) {
   if (arrangement == m_arrangement) {
-    if (m_canvas != nullptr) placeCompact();
+    placeCompact();
     return;
   }
   QWidget* focus = focusWidget();
   const bool compact = arrangement != Arrangement::Classic;
   if (compact && m_scroll == nullptr) {
     AllowMaximising(*this);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("compactArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -378,17 +381,14 @@ void frmRenvik::arrange(Arrangement arrangement) {
     if (entry->kind == ControlKind::OptionButton)
       control->setProperty(kTouchSizedProperty, compact);
     if (compact) {
-      const CompactLayout& layout = CompactLayoutOf(arrangement);
       const bool caption = entry->kind == ControlKind::Label || entry->kind == ControlKind::Frame;
-      control->setFont(WindowFont(entry->font, caption ? layout.captionPixels : layout.textPixels));
+      control->setFont(
+          WindowFont(entry->font, caption ? kCompactCaptionPixels : kCompactBoxTextPixels));
     } else {
-      // The window's own font for the rest, as when it was built.
-      control->setFont(entry->font != ControlFont::Dialog ? WindowFont(entry->font) : QFont());
-      control->setGeometry(TwipsRect(*entry));
+      PlaceClassic(*entry, *control);
     }
   }
-  for (FieldId id : kAllFields) field(id)->raise();
-  orderTabs();
+  restack();
   if (compact) {
     const CompactLayout& layout = CompactLayoutOf(arrangement);
     m_canvas->setMinimumSize(layout.narrowest, layout.height);
@@ -440,13 +440,13 @@ void frmRenvik::cmdExit_Click() { close(); }
 void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
   switch (KeyCode) {
     case kKeyF1:
-      ShowHelpBox(GeneralHelp());
+      ShowMessageBox(GeneralHelp());
       break;
     case kKeyF2:
-      ShowHelpBox(DesignInformation());
+      ShowMessageBox(DesignInformation());
       break;
     case kKeyF12:
-      ShowHelpBox(Notice());
+      ShowMessageBox(Notice());
       break;
     default:
       break;
@@ -466,12 +466,10 @@ bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void frmRenvik::ShowHelpBox(const MessageRequest& request) {
+void frmRenvik::ShowMessageBox(const MessageRequest& request) {
   RunWithBoxes(this, *this,
                [&request](StairFields& /*fields*/, const ShowMessage& show) { show(request); }, {});
 }
-
-void frmRenvik::ShowMessageBox(const MessageRequest& request) { ShowHelpBox(request); }
 
 std::int16_t VirtualKeyCode(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
