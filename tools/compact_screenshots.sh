@@ -39,11 +39,7 @@ for screen in 390x844 844x390 360x720 1024x768; do
   xdotool key Tab Tab Tab Tab Tab Return
   shoot "window-$screen.png"
   xdotool key F1
-  id=$(wait_for_window "RENVIK: General Help")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  shoot "help-$screen.png"
-  xdotool key Return
-  wait_until_gone "RENVIK: General Help"
+  box "RENVIK: General Help" "help-$screen.png"
   stop_session
 done
 rm -rf "$out/icewm"

@@ -48,8 +48,5 @@ echo "qt6ct, ${points} pt, darker scheme:"
 xdotool mousemove --sync $((WX + calculate_button[0])) $((WY + calculate_button[1])) click 1
 shoot "window-${points}pt-dark.png"
 xdotool key F1
-box=$(wait_for_window "RENVIK: General Help")
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-shoot "help-${points}pt-dark.png"
-xdotool key Return
+box "RENVIK: General Help" "help-${points}pt-dark.png"
 rm -rf "$out/icewm" "$out/config" "$out/runtime"

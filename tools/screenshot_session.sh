@@ -62,6 +62,15 @@ load_cases() {  # build folder
   }
 }
 
+box() {  # title file: waits for the box, shoots it, presses OK
+  local id
+  id=$(wait_for_window "$1")
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  shoot "$2"
+  xdotool key Return
+  wait_until_gone "$1"
+}
+
 # Types each case, presses Calculate, and shoots each box it shows (the
 # window when it shows none) as <case>[-<box number>]<suffix>.png.
 shoot_cases() {  # suffix

@@ -37,15 +37,6 @@ replace_text() {  # x y text
   xdotool key ctrl+a
   xdotool type --delay 20 "$3"
 }
-box() {  # title file: waits for the box, shoots it, presses OK
-  local id
-  id=$(wait_for_window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  shoot "$2"
-  xdotool key Return
-  wait_until_gone "$1"
-}
-
 for scale in 1.0 1.25 2.0; do
   SCALE_PERCENT=$(echo "$scale" | awk '{ printf "%d", $1 * 100 }')
   width=$((1024 * SCALE_PERCENT / 100))
