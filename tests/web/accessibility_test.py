@@ -144,10 +144,7 @@ def centre(r):
 
 def check_message_box(page, cases, shots):
     case = next(c for c in cases if c["boxes"] and c["boxes"][0]["title"] == "Code Violation!")
-    option = "Residential" if case["residential"] else "Commercial"
-    page.click_rect(page.option_rect(option))
-    for name, text in zip(INPUT_NAMES, case["inputs"]):
-        page.set_box(name, text)
+    page_test.type_case(page, case)
     page.press("Calculate")
     shown = page_test.wait_windows(page, 2, "the Code Violation! box")
     title, left, top, width, height, box = shown[1]
@@ -194,11 +191,7 @@ def main():
     server = page_test.Server(args.site, work)
 
     def start():
-        page = page_test.Chromium(work, 1024, 768)
-        page.origin = server.url.rstrip("/")
-        page.navigate(server.url)
-        page_test.wait_started(page)
-        return page
+        return page_test.open_site(page_test.Chromium(work, 1024, 768), server)
 
     def check(page):
         CHECKS[args.check](page, cases, args.shots)

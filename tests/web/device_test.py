@@ -22,7 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_test import (  # noqa: E402 (after the path)
-    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, parse_check_arguments, run_check, wait_for, wait_started, wait_windows)
+    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, open_site, parse_check_arguments, run_check, wait_for,
+    wait_results, wait_windows)
 
 DEVICES = {
     "PhoneUpright": (390, 844, 3),
@@ -253,7 +254,7 @@ def check_typing(page, cases, shots, device):
         page.insert_text(text)
         wait_for(f"{text!r} in {name}", lambda: page.results()[name] == text, timeout=10)
     page.tap_rect(wait_for("Calculate", lambda: page.button_rect("Calculate")))
-    got = wait_for("the results", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    got = wait_results(page, "the results")
     expect([got[n] for n in RESULT_NAMES] == case["results"],
            f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}")
     if shots:
@@ -345,7 +346,7 @@ def check_mac_keys(page, cases, shots, device):
     page.key("Backspace", "Backspace", 8)
     wait_for("108 again", lambda: page.results()["Total Rise"] == "108", timeout=10)
     option("ç", "KeyC", 67)
-    got = wait_for("the results after Option+C", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    got = wait_results(page, "the results after Option+C")
     expect([got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results after Option+C {got}")
     expect(got["Total Rise"] == "108", f"Option+C typed into the box: {got['Total Rise']!r}")
     page.click_rect(wait_for("the Total Run box", lambda: page.box_rect("Total Run")))
@@ -375,15 +376,12 @@ def main():
 
     def start():
         page = Device(work, 1024, 768)
-        page.origin = server.url.rstrip("/")
         if args.device == "Mac":
             agent = page.evaluate("navigator.userAgent")
             page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "platform": "MacIntel"})
         else:
             page.use(*DEVICES[args.device])
-        page.navigate(server.url)
-        wait_started(page)
-        return page
+        return open_site(page, server)
 
     check = check_mac_keys if args.device == "Mac" else TOUCH_CHECKS[args.check]
     return run_check(f"{args.check} on {args.device}", f"failed-{args.device}-{args.check}", args.shots,

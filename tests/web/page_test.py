@@ -52,11 +52,21 @@ class Failure(Exception):
 
 
 class BrowserCrashed(Failure):
-    """A browser that crashed of a fault of its own before a page was made."""
+    """A failure whose cause is a crash of the browser's own (see
+    Page.own_crash), found where the failure was raised."""
 
     def __init__(self, message, crash):
         super().__init__(message)
         self.crash = crash
+
+
+def log_tail(path, lines=20):
+    """The last lines of a browser's log, or nothing when it has none."""
+    try:
+        with open(path, errors="replace") as log:
+            return "".join(log.readlines()[-lines:])
+    except OSError:
+        return ""
 
 
 def listening_port():
@@ -64,8 +74,7 @@ def listening_port():
     that a client will poll before it listens. A connect to a port inside
     that range, while nobody listens on it yet, can be given that very port
     as its source and so be connected to itself: the client then waits on
-    its own words, and the server can no longer bind. That hung WebKit's
-    driver now and then on a busy machine."""
+    its own words, and the server can no longer bind."""
     low = 32768
     try:
         with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
@@ -129,6 +138,12 @@ class Page:
         self.ended = False
         Page.live.append(self)
 
+    def click_restart(self):
+        """Clicks the ended page's "Start Renvik again"."""
+        self.click_rect(self.evaluate(
+            "(() => { const r = document.getElementById('restart').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()"))
+
     def end(self):
         """Stops the browser, once."""
         if not self.ended:
@@ -155,12 +170,14 @@ class Page:
         return None
 
     # The browser's process, asked to end and then made to.
-    def end_process(self):
-        self.process.terminate()
+    def end_process(self, process=None):
+        process = process or self.process
+        process.terminate()
         try:
-            self.process.wait(10)
+            process.wait(10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
+            process.kill()
+            process.wait()
 
     # -- what each browser provides --------------------------------------
     def evaluate(self, expression):
@@ -290,8 +307,7 @@ class Chromium(Page):
             wait_for("Chromium's DevTools port", lambda: os.path.exists(port_file) and open(port_file).read().count("\n") >= 1)
         except Failure as failure:
             # Why it never listened (no usable sandbox, say) is in its log.
-            with open(os.path.join(work, "chromium.log"), errors="replace") as log:
-                tail = "".join(log.readlines()[-5:])
+            tail = log_tail(os.path.join(work, "chromium.log"), 5)
             raise Failure(f"{failure}; the end of Chromium's log:\n{tail}") from None
         self.port = int(open(port_file).read().split("\n")[0])
         target = wait_for("a page target", lambda: [t for t in self.targets() if t["type"] == "page"])[0]
@@ -549,13 +565,31 @@ def check_window(page):
     return windows[0]
 
 
-def run_case(page, case):
-    """Types a worked case, presses Calculate, answers each box with OK and
-    checks the boxes, in order, and the results the tree then holds."""
+def type_case(page, case):
+    """Chooses a worked case's type of stairs and types its four inputs."""
     option = "Residential" if case["residential"] else "Commercial"
     page.click_rect(page.option_rect(option))
     for name, text in zip(INPUT_NAMES, case["inputs"]):
         page.set_box(name, text)
+
+
+def wait_results(page, what, timeout=20.0):
+    """Waits until the window shows results, and returns every box's text."""
+    return wait_for(what, lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()), timeout=timeout)
+
+
+def open_site(page, server):
+    """Opens the served site in a made page and waits until Renvik has started."""
+    page.origin = server.url.rstrip("/")
+    page.navigate(server.url)
+    wait_started(page)
+    return page
+
+
+def run_case(page, case):
+    """Types a worked case, presses Calculate, answers each box with OK and
+    checks the boxes, in order, and the results the tree then holds."""
+    type_case(page, case)
     typed = page.results()
     expect([typed[n] for n in INPUT_NAMES] == case["inputs"],
            f"{case['name']}: typed {[typed[n] for n in INPUT_NAMES]}, wanted {case['inputs']}")
@@ -592,7 +626,7 @@ def check_start_inputs(page, cases, shots):
     expect([before[n] for n in INPUT_NAMES] == start["inputs"], f"start texts {before}")
     expect(all(before[n] == "" for n in RESULT_NAMES), f"results at start {before}")
     page.press("Calculate")
-    got = wait_for("the results", lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()))
+    got = wait_results(page, "the results")
     expect([got[n] for n in RESULT_NAMES] == start["results"], f"results {got}, wanted {start['results']}")
     if shots:
         page.screenshot(os.path.join(shots, f"{page.name}-start-results.png"))
@@ -639,20 +673,25 @@ def wait_ended(page, how):
 def restart(page, shots, name):
     if shots:
         page.screenshot(os.path.join(shots, f"{page.name}-{name}.png"))
-    r = page.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect();"
-                      " return [r.left, r.top, r.width, r.height]; })()")
-    page.click_rect(r)
+    page.click_restart()
     wait_started(page)
     check_window(page)
 
 
+def exit_renvik(page, how):
+    """Ends Renvik by its Exit button ("Exit") or by Alt+X from a box."""
+    if how == "Exit":
+        page.press("Exit")
+    else:
+        page.click_rect(wait_for("a box", lambda: page.box_rect("Total Rise")))
+        page.key("x", "KeyX", 88, modifiers=1)  # Alt+X
+    wait_ended(page, how)
+
+
 def check_exit_and_restart(page, cases, shots):
-    page.press("Exit")
-    wait_ended(page, "Exit")
+    exit_renvik(page, "Exit")
     restart(page, shots, "ended")
-    page.click_rect(wait_for("a box", lambda: page.box_rect("Total Rise")))
-    page.key("x", "KeyX", 88, modifiers=1)  # Alt+X
-    wait_ended(page, "Alt+X")
+    exit_renvik(page, "Alt+X")
     restart(page, None, "")
     # The frame's close box: the last button of the title bar.
     close = page.rect_of("root => { const b = root.querySelectorAll('.qt-window .title-bar .image-button');"
@@ -678,7 +717,7 @@ def check_phone_width(page, cases, shots):
     # Touch works: a tap presses Calculate.
     r = wait_for("the Calculate button", lambda: page.button_rect("Calculate"))
     page.tap(r[0] + r[2] / 2, r[1] + r[3] / 2)
-    got = wait_for("the results after a tap", lambda: (lambda v: v if v.get("Rise (A)") else None)(page.results()))
+    got = wait_results(page, "the results after a tap")
     expect([got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results {got}")
     if shots:
         page.screenshot(os.path.join(shots, f"{page.name}-phone.png"))
@@ -847,6 +886,8 @@ def run_check(what, shot, shots, work, server, start, check, may_shoot=lambda fa
                 if crash and attempt < 3:
                     print(f"The browser crashed of a fault of its own, while: {failure}\n{crash}\n"
                           "Again, in a new browser.")
+                    if server.process.poll() is not None:  # a check that went offline
+                        server.start()
                     continue
                 print(f"FAIL: {what}: {failure}")
                 if page is not None and shots and may_shoot(failure):
@@ -860,8 +901,6 @@ def run_check(what, shot, shots, work, server, start, check, may_shoot=lambda fa
                 # A start that failed half-way leaves its browser too.
                 while Page.live:
                     Page.live.pop().end()
-                if server.process.poll() is not None:  # a check that went offline
-                    server.start()
     finally:
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
@@ -881,13 +920,10 @@ def main():
             page = webkit_page.WebKit(work, 1024, 768)
         else:
             page = (Chromium if args.browser == "chromium" else Firefox)(work, 1024, 768)
-        page.origin = server.url.rstrip("/")
         page.server = server
         if args.check == "PhoneWidth":
             page.phone()
-        page.navigate(server.url)
-        wait_started(page)
-        return page
+        return open_site(page, server)
 
     return run_check(f"{args.check} in {args.browser}", f"failed-{args.browser}-{args.check}", args.shots,
                      work, server, start, lambda page: CHECKS[args.check](page, cases, args.shots))

@@ -36,7 +36,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test as pt  # noqa: E402 (after the path it is found on)
-from page_test import Failure, expect, wait_for  # noqa: E402
+from page_test import Failure, exit_renvik, expect, wait_for  # noqa: E402
 
 import websocket  # noqa: E402 (page_test has said when it is missing)
 
@@ -230,8 +230,7 @@ def calculate_answers(page, cases, what):
         if page.results().get(name) != text:
             page.set_box(name, text)
     page.press("Calculate")
-    got = wait_for(f"the results after {what}",
-                   lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()), timeout=10)
+    got = pt.wait_results(page, f"the results after {what}", timeout=10)
     expect([got[n] for n in pt.RESULT_NAMES] == start_results(cases),
            f"after {what}: results {[got[n] for n in pt.RESULT_NAMES]}, wanted {start_results(cases)}")
 
@@ -366,15 +365,6 @@ def check_enter_after_click(page, cases, args):
             page.set_box("Total Rise", START["Total Rise"])
 
 
-def exit_renvik(page, how):
-    if how == "Exit":
-        page.press("Exit")
-    else:
-        page.click_rect(wait_for("a box", lambda: page.box_rect("Total Rise")))
-        page.key("x", "KeyX", 88, modifiers=1)  # Alt+X
-    pt.wait_ended(page, how)
-
-
 def restart_by_enter(page, presses):
     wait_for("the restart button to have the focus",
              lambda: page.evaluate("document.activeElement && document.activeElement.id === 'restart'"))
@@ -461,9 +451,7 @@ def monkey_steps(page, rng, seconds, started, history):
     events = restarts = 0
     while time.monotonic() - started < seconds:
         if page.evaluate("!document.getElementById('ended').hidden"):
-            page.click_rect(page.evaluate(
-                "(() => { const r = document.getElementById('restart').getBoundingClientRect();"
-                " return [r.left, r.top, r.width, r.height]; })()"))
+            page.click_restart()
             pt.wait_started(page)
             restarts += 1
             continue
@@ -532,11 +520,7 @@ def main():
     server = pt.Server(args.site, work)
 
     def start():
-        page = Chromium(work, 1024, 768)
-        page.origin = server.url.rstrip("/")
-        page.navigate(server.url)
-        pt.wait_started(page)
-        return page
+        return pt.open_site(Chromium(work, 1024, 768), server)
 
     def check(page):
         CHECKS[args.check](page, cases, args)

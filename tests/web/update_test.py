@@ -225,9 +225,7 @@ def trial(site, work, switch):
         # The page may still run A; Exit and a restart run what it asks for then.
         page.press("Exit")
         page_test.wait_ended(page, "Exit")
-        r = page.evaluate("(() => { const r = document.getElementById('restart').getBoundingClientRect();"
-                          " return [r.left, r.top, r.width, r.height]; })()")
-        page.click_rect(r)
+        page.click_restart()
         wait_started(page)
         restarted = ran(page)
         print(f"  Exit and a restart in that page: it ran {restarted}")

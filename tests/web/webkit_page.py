@@ -24,7 +24,7 @@ import urllib.error
 import urllib.request
 
 import page_test
-from page_test import BrowserCrashed, Failure, Firefox, listening_port, wait_for
+from page_test import BrowserCrashed, Failure, Firefox, listening_port, log_tail, wait_for
 
 MINIBROWSER = "/usr/lib/{}/webkit2gtk-4.1/MiniBrowser"
 # Kept in the page, once per document.
@@ -143,7 +143,7 @@ class WebKit(page_test.Page):
     def own_crash(self):
         if self.browser is None:
             return None
-        log = self.tail(self.browser_log, 40)
+        log = log_tail(self.browser_log, 40)
         if self.browser.poll() is not None and self.browser.returncode < 0:
             return f"MiniBrowser ended by signal {-self.browser.returncode}; the end of its log:\n{log}"
         if "WebProcess CRASHED" in log and all(mark in log for mark in self.SKIA_ABORT):
@@ -157,9 +157,9 @@ class WebKit(page_test.Page):
         env = dict(os.environ, DISPLAY=":" + display, HOME=work, XDG_CACHE_HOME=os.path.join(work, "cache"),
                    XDG_DATA_HOME=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"),
                    NO_AT_BRIDGE="1", GTK_A11Y="none", LIBGL_ALWAYS_SOFTWARE="1")
-        # MiniBrowser is started here, not by the driver, which would give
-        # it a port of the source-port range (see listening_port), and the
-        # driver is attached once MiniBrowser itself listens there.
+        # MiniBrowser is started here, not by the driver, so that the test
+        # sees it listen or die and keeps what it prints; the driver is
+        # attached once MiniBrowser itself listens.
         for _ in range(3):
             address = f"127.0.0.1:{listening_port()}"
             self.browser = subprocess.Popen(
@@ -167,14 +167,14 @@ class WebKit(page_test.Page):
                 stdout=open(self.browser_log, "w"), stderr=subprocess.STDOUT,
                 env=dict(env, WEBKIT_INSPECTOR_SERVER=address))
             # MiniBrowser starts slowly on a busy machine.
-            listening = wait_for("MiniBrowser's automation port", lambda: self.browser.poll() is not None
-                                 or self.browser.pid in listeners(int(address.rsplit(":", 1)[1])),
-                                 timeout=120, interval=0.1)
-            if self.browser.poll() is None and listening:
+            wait_for("MiniBrowser's automation port", lambda: self.browser.poll() is not None
+                     or self.browser.pid in listeners(int(address.rsplit(":", 1)[1])),
+                     timeout=120, interval=0.1)
+            if self.browser.poll() is None:
                 break
-            self.end_browser()  # another took the port first: again, elsewhere
+            self.end_process(self.browser)  # another took the port first: again, elsewhere
         else:
-            raise Failure(f"MiniBrowser never listened; the end of its log:\n{self.tail(self.browser_log)}")
+            raise Failure(f"MiniBrowser never listened; the end of its log:\n{log_tail(self.browser_log)}")
         port = listening_port()
         self.process = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1",
                                          f"--target={address}"],
@@ -202,29 +202,13 @@ class WebKit(page_test.Page):
         self.session = f"/session/{session['sessionId']}"
         self.http("POST", self.session + "/window/rect", {"width": width, "height": height, "x": 0, "y": 0})
 
-    @staticmethod
-    def tail(path, lines=20):
-        try:
-            with open(path, errors="replace") as log:
-                return "".join(log.readlines()[-lines:])
-        except OSError:
-            return ""
-
     def describe(self):
         """What a session that never came, or went, needs to be understood:
         the two logs' ends and the browser's processes."""
         state = "running" if self.browser.poll() is None else f"ended with {self.browser.returncode}"
-        return (f"the end of WebKitWebDriver's log:\n{self.tail(self.log)}\n"
-                f"MiniBrowser {state}; the end of its log:\n{self.tail(self.browser_log)}\n"
+        return (f"the end of WebKitWebDriver's log:\n{log_tail(self.log)}\n"
+                f"MiniBrowser {state}; the end of its log:\n{log_tail(self.browser_log)}\n"
                 f"its processes:\n{descendants(self.browser.pid)}")
-
-    def end_browser(self):
-        self.browser.terminate()
-        try:
-            self.browser.wait(10)
-        except subprocess.TimeoutExpired:
-            self.browser.kill()
-            self.browser.wait()
 
     def new_session(self):
         return self.http("POST", "/session", {"capabilities": {"alwaysMatch": {
@@ -314,6 +298,6 @@ class WebKit(page_test.Page):
         if self.process is not None:
             self.end_process()
         if self.browser is not None:
-            self.end_browser()
+            self.end_process(self.browser)
         self.xvfb.terminate()
         self.xvfb.wait()
