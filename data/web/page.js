@@ -6,9 +6,6 @@
   const screen = document.getElementById("screen");
   const loading = document.getElementById("loading");
   const ended = document.getElementById("ended");
-  // The build this page is, as index.html names it in page.js's address:
-  // the wasm is asked for with it too, so that it is this build's wasm.
-  const buildQuery = new URL(document.currentScript.src).search;
 
   // F1, F2 and F12 belong to Renvik while it has the focus: without this the
   // browser opens its help in a new tab on F1. Qt still gets the keys, as it
@@ -25,13 +22,8 @@
   );
 
   function start() {
-    ended.hidden = true;
-    loading.hidden = false;
-    screen.replaceChildren();
-    screen.hidden = false;
     // eslint-disable-next-line no-undef -- defined by qtloader.js
     qtLoad({
-      locateFile: (file) => file + buildQuery,
       qt: {
         // eslint-disable-next-line no-undef -- defined by renvik.js
         entryFunction: window.renvik_entry,

@@ -12,7 +12,6 @@
   // This page's build, as index.html names it in this script's address: the
   // wasm is asked for with it, so that it is this build's wasm.
   const buildQuery = new URL(document.currentScript.src).search;
-  let module = null;
 
   function megabytes(bytes) {
     return (bytes / 1e6).toFixed(1);
@@ -50,17 +49,11 @@
     );
   }
 
-  // Qt's loader takes a module to instantiate; compiled once, a restart in
-  // the same page reuses it.
+  // Qt's loader takes a module to instantiate (and then asks for no wasm
+  // itself); a page starts Renvik once, a restart being a reload.
   const load = window.qtLoad;
   window.qtLoad = (config) => {
-    if (!module) {
-      module = compile();
-      module.catch(() => {
-        module = null;
-      });
-    }
-    config.qt.module = module;
+    config.qt.module = compile();
     return load(config);
   };
 })();
