@@ -284,8 +284,12 @@ def check_turning(page, cases, shots, device):
     width, height, scale = DEVICES[device]
     for turn, (w, h) in enumerate(((height, width), (width, height)), 1):
         page.use(w, h, scale)
+        # The page is fitted again and Qt places the window again, one after
+        # the other: both have settled once the frame and the client area
+        # are in view together.
         wait_for(f"the window in view after turning to {w} x {h}",
-                 lambda: (lambda f: f and visible(page, f[0]))(page.frame()), timeout=10)
+                 lambda: (lambda f: f and visible(page, f[0]) and visible(page, page.windows()[0][1:5]))(
+                     page.frame()), timeout=10)
         # The window's client area takes the turned screen's shape.
         frame, _ = page.frame()
         _, left, top, cw, ch, _ = page.windows()[0]
