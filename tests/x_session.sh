@@ -96,6 +96,7 @@ move_pointer() {  # x y
   }
 }
 pointer_at() {  # x y
+  # shellcheck disable=SC2034 # all that xdotool sets, kept local
   local X Y SCREEN WINDOW
   eval "$(xdotool getmouselocation --shell 2>/dev/null)"
   [ "${X:-}" = "$1" ] && [ "${Y:-}" = "$2" ]

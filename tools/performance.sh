@@ -46,7 +46,7 @@ source "$root/tools/packages.sh"
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
 # hyperfine comes and goes from Debian testing with its Rust libraries;
 # without it the page says so and keeps the start runner's figures.
-if [ -n "$(apt-cache policy hyperfine 2>/dev/null | sed -n 's/^ *Candidate: *//p' | grep -v '(none)')" ]; then
+if apt_has hyperfine; then
   install_missing hyperfine
 fi
 

@@ -31,7 +31,7 @@
 # logs), in one copy of the tree; then "CI=true bash .ci/run"
 # in a fresh copy, as CI would clone it. Without a display "dev.sh run" builds
 # and says there is no display to open the window on; that counts as a pass.
-# shellcheck disable=SC2317 # the clean-up functions run from traps
+# shellcheck disable=SC2317,SC2329 # the clean-up functions run from traps
 set -euo pipefail
 
 # The whole script is read before it runs, so an edit during a run changes

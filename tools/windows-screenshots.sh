@@ -26,8 +26,9 @@ apt_has wine || {
 install_missing "${renvik_wine_packages[@]}" icewm x11-utils
 # shellcheck source=screenshot_session.sh
 source "$root/tools/screenshot_session.sh"
-zip=$(ls "$build"/renvik-*-win64.zip 2>/dev/null | head -n1)
-[ -n "$zip" ] || {
+zips=("$build"/renvik-*-win64.zip)
+zip=${zips[0]}
+[ -f "$zip" ] || {
   echo "No portable zip in $build: run bash tools/dev.sh windows first." >&2
   exit 1
 }

@@ -3,7 +3,7 @@
 # (weston, with a socket and a runtime directory of its own), with Qt told to
 # use Wayland. Where weston cannot start, says why and exits 77 (skipped).
 #   weston_session.sh <command> [args...]
-# shellcheck disable=SC2317 # the clean-up runs from a trap
+# shellcheck disable=SC2317,SC2329 # the clean-up runs from a trap
 set -euo pipefail
 
 work=$(mktemp -d)

@@ -52,6 +52,7 @@ done
 reached=""
 pending="renvik.exe platforms/qwindows.dll"
 while [ -n "$pending" ]; do
+  # shellcheck disable=SC2086 # the names split at spaces; none has a wildcard
   set -- $pending
   file=$1
   shift

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the X11 tests: a work folder removed on exit, the program under
 # test started on the display and ended on exit (with any helper processes
 # the test adds to $helpers, and any X display it starts), and fail().
@@ -31,6 +32,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 start_program() {  # program
   QT_QPA_PLATFORM=xcb "$1" >"$work/renvik.log" 2>&1 &
   app=$!
+  # shellcheck disable=SC2034 # read by the tests that source this
   window=$(wait_for_window Renvik) || fail "no window titled Renvik appeared"
 }
 

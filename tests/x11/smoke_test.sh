@@ -27,7 +27,7 @@ if [ -z "$screen" ]; then
   app=$!
   # Started once it waits for events: its platform plugin loaded, and its
   # main thread asleep in poll(), where the event loop waits.
-  # shellcheck disable=SC2317 # called through wait_until
+  # shellcheck disable=SC2317,SC2329 # called through wait_until
   waits_in_event_loop() {
     running "$app" || return 0
     grep -q libqoffscreen "/proc/$app/maps" 2>/dev/null || return 1
