@@ -9,9 +9,10 @@
 # lack what they need.
 
 # The labels of what a CI machine may lack: a Wayland compositor that starts,
-# and the one clang-format version the tree is formatted with. The Windows
-# step adds "windows" where the release's archive has no Wine.
-set(RENVIK_MAY_SKIP_LABELS "wayland;format" CACHE STRING
+# and the one clang-format version the tree is formatted with (the format
+# label's other tests, the linters, use tools every release has). The
+# Windows step adds "windows" where the release's archive has no Wine.
+set(RENVIK_MAY_SKIP_LABELS "wayland;clang-format" CACHE STRING
     "Labels whose tests may skip even with RENVIK_REQUIRE_TOOLS on")
 
 # Whether a test with these labels may skip, by the policy above.

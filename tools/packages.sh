@@ -23,7 +23,8 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    that reports can be read and suppressions can match them.
 #  - valgrind: the memcheck session, and instruction counts.
 #  - clang-format: the format check (which runs only with the version the
-#    tree is formatted with).
+#    tree is formatted with); shellcheck, pyflakes3: the linters of the
+#    shell scripts and the Python.
 #  - qt6-base-private-dev: turns Qt's accessibility on in the screen-reader
 #    tests; weston, qt6-wayland: the window on a headless Wayland compositor;
 #    x11-utils: xprop reads the window's class; man-db, bsdextrautils: render
@@ -34,7 +35,7 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-dev llvm valgrind clang-format
+  clang libclang-rt-dev llvm valgrind clang-format shellcheck pyflakes3
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3
   x11-xserver-utils)
 

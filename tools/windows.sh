@@ -25,7 +25,7 @@ if apt_has wine; then
 else
   no_wine="this release's archive has no wine package, so nothing here can run the Windows build"
   echo "Note: $no_wine; its tests under Wine will be skipped." >&2
-  may_skip=(-DRENVIK_MAY_SKIP_LABELS="wayland;format;windows")
+  may_skip=(-DRENVIK_MAY_SKIP_LABELS="wayland;clang-format;windows")
 fi
 
 prefix=$(bash "$root/tools/qt-windows.sh" | tail -n1)
