@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12, 13 or testing machine for Renvik, builds it, then
 # starts it or tests it.
-#   bash tools/dev.sh run    install what running needs, build (preset release), start
+#   bash tools/dev.sh run    install what running needs, build (preset release), start;
+#                            exits 3 when it has built but there is no display
+#                            to open the window on
 #   bash tools/dev.sh test   install what testing needs too, build and run every
 #                            test (workflow dev; ci when CI is set)
 #   bash tools/dev.sh windows  the Windows build, its tests under Wine, and
@@ -36,7 +38,8 @@ if [ "$mode" = run ]; then
   cmake --build --preset release
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Renvik is built ($root/build/app/renvik), but there is no display to open its window on." >&2
-    exit 1
+    # A status of its own, which no failed step returns: built, not started.
+    exit 3
   fi
   exec "$root/build/app/renvik"
 fi

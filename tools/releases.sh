@@ -29,8 +29,9 @@
 # "bash tools/dev.sh test", the .deb of that build installed with apt and
 # started, and "bash tools/screenshots.sh" (its pictures are copied to the
 # logs), in one copy of the tree; then "CI=true bash .ci/run"
-# in a fresh copy, as CI would clone it. Without a display "dev.sh run" builds
-# and says there is no display to open the window on; that counts as a pass.
+# in a fresh copy, as CI would clone it. Without a display "dev.sh run" builds,
+# says there is no display to open the window on and exits 3; that counts as
+# a pass.
 # shellcheck disable=SC2317,SC2329 # the clean-up functions run from traps
 set -euo pipefail
 
@@ -228,10 +229,9 @@ main() {
         run)
           in_root "$dir" "$who" "cd renvik && bash tools/dev.sh run" \
             >"$logs/$release-$kind-run.log" 2>&1 || status=$?
-          # Without a display the program cannot start: built is a pass.
-          if [ "$status" -eq 1 ] && tail -n 3 "$logs/$release-$kind-run.log" | grep -q 'no display'; then
-            status=0
-          fi
+          # Without a display the program cannot start: built (dev.sh's
+          # status 3) is a pass.
+          [ "$status" -ne 3 ] || status=0
           ;;
         test)
           in_root "$dir" "$who" "cd renvik && bash tools/dev.sh test" \
