@@ -6,11 +6,12 @@
 WORK_DIR holds what the programs wrote: calc-*.json (Google Benchmark, one
 file per round, "now" and maybe "baseline"), calc-instructions.json,
 start.json (bench/start_runner.cpp), hyperfine-*.json, the callgrind
-profiles of the starts (*.ir), and what tools/performance.sh logged of the
-run: run.tsv (its command and options) and groups.tsv (each group of
-measurements with its times, load and command). The page is TEMPLATE with
-its $names filled in; every sentence with a figure in it is made here, from
-the figures. Only the standard library is used.
+profiles of the starts (*.cg, and *.ir as callgrind_annotate prints them),
+and what tools/performance.sh logged of the run: run.tsv (its command and
+options) and groups.tsv (each group of measurements with its times, load and
+command). The page is TEMPLATE with its $names filled in; every sentence
+with a figure in it is made here, from the figures. Only the standard
+library is used.
 """
 
 import datetime
@@ -24,14 +25,17 @@ import string
 import subprocess
 import sys
 
-# The pieces of the start, and the function whose inclusive count each is.
+# The function that builds the window's controls from the control table.
+BUILD_CONTROLS = "renvik::frmRenvik::buildControls()"
+# The pieces of the start, and the function whose inclusive count each is;
+# {controls} is the number of controls built.
 START_PIECES = [
     ("whole process", "PROGRAM TOTALS"),
     ("loading and linking the shared libraries", "_dl_start "),
     ("static initialisation", "_dl_init "),
     ("QApplication (xcb platform plugin, input context)", "QApplication::QApplication("),
     ("`PrepareApplication` (the Fusion-based style)", "renvik::PrepareApplication("),
-    ("building the 29 controls", "renvik::frmRenvik::buildControls()"),
+    ("building the {controls} controls", BUILD_CONTROLS),
     ("showing the window (polish, native window)", "QWidget::show()"),
     ("reading the font configuration, at the first text layout (renvik: in the first "
      "text box; label: in show)", "QFontconfigDatabase::populateFontDatabase()"),
@@ -341,13 +345,57 @@ def inclusive_count(profile, function):
     return "-"
 
 
-def start_instructions(work):
+def calls_made(profile_path, caller):
+    """How often the function caller called each function, by name, from
+    callgrind's own profile: callgrind_annotate's tables give costs, not calls.
+    The profile names a function as "(id) name" the first time and "(id)"
+    after that."""
+    names, calls = {}, {}
+    current = callee = None
+    with open(profile_path, encoding="utf-8", errors="replace") as profile:
+        for line in profile:
+            match = re.match(r"(c?fn)=(?:\((\d+)\))? ?(.*)$", line.rstrip("\n"))
+            if match:
+                kind, ident, name = match.groups()
+                key = ident or name
+                if name:
+                    names[key] = name
+                if kind == "fn":
+                    current = names.get(key)
+                else:
+                    callee = names.get(key)
+            elif line.startswith("calls=") and callee is not None:
+                if current == caller:
+                    calls[callee] = calls.get(callee, 0) + int(line[len("calls="):].split()[0])
+                callee = None
+    return calls
+
+
+def controls_built(work):
+    """The controls the window built at its start, and their kinds, as
+    callgrind counted the calls: each control gets its accessible name once,
+    and each kind is a Qt widget class whose constructor, which takes the
+    parent, built some of them (the window's own classes build on those)."""
+    path = os.path.join(work, "renvik_start.cg")
+    calls = calls_made(path, BUILD_CONTROLS)
+    controls = sum(count for name, count in calls.items()
+                   if name.startswith("QWidget::setAccessibleName("))
+    kinds = {match.group(1) for match in
+             (re.match(r"(Q\w+)::\1\(.*QWidget\*", name) for name in calls) if match}
+    if not controls or not kinds:
+        sys.exit(f"{path}: {BUILD_CONTROLS} named no controls or constructed no Qt widgets; "
+                 "the page counts the controls from those calls")
+    return controls, len(kinds)
+
+
+def start_instructions(work, controls):
     profiles = {}
     for program in START_PROGRAMS:
         path = os.path.join(work, f"{program}.ir")
         with open(path, encoding="utf-8", errors="replace") as annotated:
             profiles[program] = annotated.readlines()
-    rows = [[label] + [inclusive_count(profiles[p], function) for p in START_PROGRAMS]
+    rows = [[label.format(controls=controls)] +
+            [inclusive_count(profiles[p], function) for p in START_PROGRAMS]
             for label, function in START_PIECES]
 
     def total(program):
@@ -490,7 +538,8 @@ def main():
     calc = calc_figures(work, run)
     start = start_figures(work)
     hyperfine = hyperfine_figures(work)
-    instructions_table, instructions_summary, ir_ratio = start_instructions(work)
+    controls, kinds = controls_built(work)
+    instructions_table, instructions_summary, ir_ratio = start_instructions(work, controls)
     machine = table(["", ""], ["---", "---"], [
         ["CPU", cpu_name()],
         ["logical CPUs", os.cpu_count()],
@@ -513,8 +562,8 @@ def main():
             "its peak RSS (the medians above)")
     if ir_ratio is not None:
         closing.append(f"and it executes {ratio_text(ir_ratio)} times its instructions")
-    closing_text = (", ".join(closing) + ": the Qt code of 29 widgets of six kinds, three font "
-                    "faces where the label has one, and the drawing.") if closing else ""
+    closing_text = (", ".join(closing) + f": the Qt code of {controls} widgets of {kinds} kinds, "
+                    "three font faces where the label has one, and the drawing.") if closing else ""
     baseline = run.get("baseline", "")
     with open(template_path, encoding="utf-8") as template_file:
         template = string.Template(template_file.read())
@@ -549,6 +598,7 @@ def main():
         start_instructions_summary=instructions_summary,
         count_spread=count_spread(work),
         closing=closing_text,
+        controls=controls,
     )
     with open(output, "w", encoding="utf-8") as page_file:
         page_file.write(page)
