@@ -45,6 +45,7 @@ if [ "$mode" = run ]; then
 fi
 
 install_missing "${renvik_run_packages[@]}" "${renvik_test_packages[@]}"
+install_hosts
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # The ci preset makes warnings errors and fails a test whose tools are
 # missing; dev lets such a test skip, naming the package to install.

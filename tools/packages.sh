@@ -31,13 +31,17 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    the manual page; x11-xserver-utils: xrandr changes a test display's size.
 #  - python3: the web server's test, and the performance page written from the figures
 #    (tools/performance.sh), which also installs hyperfine where the release
-#    has it (testing may not).
+#    has it (testing may not); python3-pytest: the hosting tests.
+#  - nginx, libnginx-mod-http-brotli-static: the site served as hosts serve
+#    it, with the repo's configuration (installed by install_hosts).
 # shellcheck disable=SC2034
 renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format shellcheck pyflakes3
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3
-  x11-xserver-utils)
+  x11-xserver-utils python3-pytest)
+# shellcheck disable=SC2034
+renvik_host_packages=(nginx libnginx-mod-http-brotli-static)
 
 # What the Windows build (tools/windows.sh) adds to the run packages.
 #  - g++-mingw-w64-x86-64-posix and its binutils: the cross compiler, with the
@@ -85,6 +89,24 @@ install_missing() {
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=900)
   "${as_root[@]}" "${apt[@]}" update
   "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
+# Installs the hosts the tests run. The tests start their own nginx on
+# 127.0.0.1; Debian starts the package's service, on port 80 of every
+# address, as it installs it, so one that is installed here is stopped and
+# disabled again. An nginx that was there before is left as it was.
+install_hosts() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}' nginx 2>/dev/null || true)
+  install_missing "${renvik_host_packages[@]}"
+  [ "$status" != installed ] || return 0
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  if [ -d /run/systemd/system ]; then
+    "${as_root[@]}" systemctl disable --now nginx.service
+  elif [ -x /etc/init.d/nginx ]; then
+    "${as_root[@]}" /etc/init.d/nginx stop || true
+  fi
 }
 
 # What the browser build (tools/web.sh) needs, in the Debian 13 root where it

@@ -3,8 +3,10 @@
 application/wasm, the .br or .gz copy of a file when the browser accepts it
 (by the q-values of its Accept-Encoding), HTTP/1.1 with keep-alive, an ETag
 and Last-Modified on every file and 304 to a request that already has it,
-framing by other sites refused, and cache headers (the page, the manifest
-and the service worker always checked again, the rest kept for an hour).
+framing by other sites refused, and the lifetimes that the site's nginx
+configuration (data/web/nginx/) gives: the page, the manifest and the service
+worker always checked again, a file asked for with its build in the query
+kept for a year, the rest for an hour, and an error not kept.
 
   web_server.py [--port N] [--port-file FILE] [--log FILE] SITE
 
@@ -20,6 +22,7 @@ import os
 import re
 import sys
 import threading
+import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -32,6 +35,9 @@ TYPES = {
     ".json": "application/json",
 }
 ALWAYS_CHECKED = {"index.html", "sw.js", "manifest.webmanifest"}
+# A build's file never changes under an address that names the build.
+BUILD_NAMED = "public, max-age=31536000, immutable"
+BARE_NAMED = "public, max-age=3600"
 # The copies a build puts beside a file, in the order preferred when the
 # browser accepts both equally: brotli is the smaller.
 CODED_COPIES = ((".br", "br"), (".gz", "gzip"))
@@ -97,15 +103,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
     timeout = 120
     site = "."
     log = None
+    # What an answer may be kept for; an error, of any request, is not kept.
+    lifetime = "no-store"
     # The tag of each variant, by its path, size and time: hashed once.
     tags = {}
     tags_lock = threading.Lock()
 
     def do_GET(self):  # noqa: N802 (the library's name)
+        self.lifetime = Handler.lifetime
         self.send_file(body=True)
 
     def do_HEAD(self):  # noqa: N802
+        self.lifetime = Handler.lifetime
         self.send_file(body=False)
+
+    def end_headers(self):
+        # On every answer, errors too, as nginx's "always" sends them.
+        self.send_header("Cache-Control", self.lifetime)
+        self.send_header("X-Content-Type-Options", "nosniff")
+        # Only a header can forbid framing: a <meta> policy's frame-ancestors
+        # is ignored.
+        self.send_header("Content-Security-Policy", "frame-ancestors 'none'")
+        super().end_headers()
 
     def tag_of(self, served, status, coding):
         key = (served, status.st_size, status.st_mtime_ns)
@@ -141,7 +160,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return int(modified) <= when.timestamp()
 
     def send_file(self, body):
-        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        path, _, query = self.path.split("#", 1)[0].partition("?")
         name = path.lstrip("/") or "index.html"
         if name.endswith("/"):
             name += "index.html"
@@ -170,13 +189,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Last-Modified", email.utils.formatdate(status.st_mtime, usegmt=True))
         self.send_header("Vary", "Accept-Encoding")
         if os.path.basename(full) in ALWAYS_CHECKED:
-            self.send_header("Cache-Control", "no-cache")
+            self.lifetime = "no-cache"
+        elif urllib.parse.parse_qs(query).get("build", [""])[0]:
+            self.lifetime = BUILD_NAMED
         else:
-            self.send_header("Cache-Control", "public, max-age=3600")
-        self.send_header("X-Content-Type-Options", "nosniff")
-        # Only a header can forbid framing: a <meta> policy's frame-ancestors
-        # is ignored.
-        self.send_header("Content-Security-Policy", "frame-ancestors 'none'")
+            self.lifetime = BARE_NAMED
         self.end_headers()
         sent = len(data)
         if sent:

@@ -107,7 +107,8 @@ def headers(port, failures):
         ("/index.html", "text/html; charset=utf-8", "no-cache"),
         ("/sw.js", "text/javascript; charset=utf-8", "no-cache"),
         ("/app.wasm", "application/wasm", "public, max-age=3600"),
-        ("/style.css?build=1", "text/css; charset=utf-8", "public, max-age=3600"),
+        ("/style.css?build=1", "text/css; charset=utf-8", "public, max-age=31536000, immutable"),
+        ("/style.css?build=", "text/css; charset=utf-8", "public, max-age=3600"),
     ]
     for path, content_type, cache in table:
         for method in ("GET", "HEAD"):
