@@ -70,7 +70,9 @@ def drag_selected_text(page):
 def close_topmost(page, what):
     """Closes the topmost box with its frame's close button."""
     box = page.windows()[-1][5]
-    page.click_rect(page.close_box_rect(box))
+    close = page.close_box_rect(box)
+    assert close, f"{what} shows no close box"
+    page.click_rect(close)
     browsers.wait_closed(page, box, f"{what} to close", timeout=10)
 
 
