@@ -552,9 +552,7 @@ class Chromium(Page):
 
     def phone(self):
         """A phone's screen, 390 px wide at three device pixels each, with touch."""
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
-        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.use(390, 844, 3)
 
     def view(self):
         """The visual viewport: left, top, width, height in the page, and its zoom."""
