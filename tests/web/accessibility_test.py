@@ -69,7 +69,8 @@ def test_tab_stops(page, cases):
     stops += [("textbox", name, results[name]) for name in RESULT_NAMES]
     stops += [("textbox", name, inputs[name]) for name in INPUT_NAMES]
     stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
-    assert focused_node(page)[:2] == ("button", "Calculate"), f"after pressing Calculate the focused node is {focused_node(page)}"
+    assert focused_node(page)[:2] == ("button", "Calculate"), \
+        f"after pressing Calculate the focused node is {focused_node(page)}"
     seen = []
     for want in stops:
         page.key("Tab", "Tab", 9)
@@ -149,7 +150,8 @@ def test_message_box(page, cases, shots):
     ok = wait_for("the box's OK", lambda: page.button_rect("OK"))
     print(f"box at {[left, top, width, height]}, its accessible OK at {ok}")
     x, y = centre(ok)
-    assert left <= x <= left + width and top <= y <= top + height, f"the accessible OK {ok} is outside the box {[left, top, width, height]}"
+    assert left <= x <= left + width and top <= y <= top + height, \
+        f"the accessible OK {ok} is outside the box {[left, top, width, height]}"
     if shots:
         page.screenshot(os.path.join(shots, "chromium-code-violation.png"))
     # A press where the accessible OK is presses the OK drawn there.

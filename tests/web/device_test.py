@@ -77,7 +77,8 @@ def test_fit(page, shots, device):
     frame, _ = wait_for("the window's frame", page.frame)
     assert visible(page, frame), f"the window {frame} is not all in the visible area {page.view()}"
     for role, name, *r in page.qt_elements():
-        assert visible(page, r) or reachable(page, r), f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}"
+        assert visible(page, r) or reachable(page, r), \
+            f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}"
     # A phone is too small for the classic window; a tablet shows it.
     phone = min(DEVICES[device][:2]) < 500
     assert compact(page) == phone, f"the {'classic' if phone else 'compact'} window on {device}"
@@ -180,7 +181,8 @@ def test_typing(page, cases, shots, device):
         wait_for(f"{text!r} in {name}", lambda: page.results()[name] == text, timeout=10)
     page.tap_rect(wait_for("Calculate", lambda: page.button_rect("Calculate")))
     got = wait_results(page, "the results")
-    assert [got[n] for n in RESULT_NAMES] == case["results"], f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}"
+    assert [got[n] for n in RESULT_NAMES] == case["results"], \
+        f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}"
     if shots:
         page.screenshot(os.path.join(shots, f"device-{device}-typed.png"))
 
@@ -245,7 +247,8 @@ def test_zoomed_tap(page, device):
             page.drag((width / 2, height / 2), (width / 2 + move[0], height / 2 + move[1]), steps=10, finger=True)
             page.wait_settled("a drag")
             target = page.box_rect(name)
-        assert visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}"
+        assert visible(page, target), \
+            f"drags over the zoomed window did not bring {name} {target} into view {page.view()}"
         before = page.view()
         texts = page.results()
         page.tap_rect(target)
@@ -256,7 +259,8 @@ def test_zoomed_tap(page, device):
         typed = [n for n in INPUT_NAMES if got[n] != texts[n]]
         assert typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}"
         after = page.view()
-        assert abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2, f"the view jumped from {before} to {after} on a tap on {name}"
+        assert abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2, \
+            f"the view jumped from {before} to {after} on a tap on {name}"
 
 
 def test_mac_keys(page, cases):

@@ -89,7 +89,8 @@ def calculate_answers(page, cases, what):
             page.set_box(name, text)
     page.press("Calculate")
     got = browsers.wait_results(page, f"the results after {what}", timeout=10)
-    assert [got[n] for n in browsers.RESULT_NAMES] == start_results(cases), f"after {what}: results {[got[n] for n in browsers.RESULT_NAMES]}, wanted {start_results(cases)}"
+    assert [got[n] for n in browsers.RESULT_NAMES] == start_results(cases), \
+        f"after {what}: results {[got[n] for n in browsers.RESULT_NAMES]}, wanted {start_results(cases)}"
 
 
 def open_invalid_entry(page):
@@ -355,5 +356,6 @@ def monkey_steps(page, rng, seconds, started, history):
         events += 1
         history.append(kind)
         page.alive()
-        assert not page.exceptions and not page.logged, f"after event {events} ({kind}): {page.exceptions + page.logged}"
+        assert not page.exceptions and not page.logged, \
+            f"after event {events} ({kind}): {page.exceptions + page.logged}"
     return events, restarts
