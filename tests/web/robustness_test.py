@@ -69,9 +69,10 @@ def drag_selected_text(page):
 
 def close_topmost(page, what):
     """Closes the topmost box with its frame's close button."""
-    box = page.windows()[-1][5]
+    topmost = page.windows()[-1]
+    box = topmost[5]
     close = page.close_box_rect(box)
-    assert close, f"{what} shows no close box"
+    assert close, f"{what} shows no close box: the topmost window is {topmost}"
     page.click_rect(close)
     browsers.wait_closed(page, box, f"{what} to close", timeout=10)
 
