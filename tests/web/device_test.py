@@ -36,10 +36,14 @@ INK = 0.66
 
 
 @pytest.fixture
-def page(request, open_page):
-    """The site opened on the test's device, or on a Mac."""
-    callspec = getattr(request.node, "callspec", None)
-    device = callspec.params["device"] if callspec else "Mac"
+def device():
+    """A Mac, unless the test is parametrized with the touch devices."""
+    return "Mac"
+
+
+@pytest.fixture
+def page(device, open_page):
+    """The site opened on the test's device."""
 
     def prepare(page):
         if device == "Mac":
