@@ -31,7 +31,8 @@ renvik_run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins
 #    the manual page; x11-xserver-utils: xrandr changes a test display's size.
 #  - python3: the web server's test, and the performance page written from the figures
 #    (tools/performance.sh), which also installs hyperfine where the release
-#    has it (testing may not); python3-pytest: the hosting tests.
+#    has it (testing may not); python3-pytest, python3-pytest-timeout: run
+#    the web server's and the hosting tests.
 #  - nginx, libnginx-mod-http-brotli-static: the site served as hosts serve
 #    it, with the repo's configuration (installed by install_hosts).
 # shellcheck disable=SC2034
@@ -39,7 +40,7 @@ renvik_test_packages=(libgtest-dev libbenchmark-dev locales
   xvfb xdotool libxcb1-dev x11-xkb-utils xclip desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev llvm valgrind clang-format shellcheck pyflakes3
   qt6-base-private-dev weston qt6-wayland x11-utils man-db bsdextrautils python3
-  x11-xserver-utils python3-pytest)
+  python3-pytest python3-pytest-timeout x11-xserver-utils)
 # shellcheck disable=SC2034
 renvik_host_packages=(nginx libnginx-mod-http-brotli-static)
 
@@ -121,6 +122,10 @@ install_hosts() {
 #    protocol; chromium-sandbox: Chromium's sandbox for a user where user
 #    namespaces cannot be made, as in a chroot (the Debian 13 root);
 #    firefox-esr: a second engine's screenshot; python3: the test server.
+#    The hosts of the hosting tests come with install_hosts.
+#  - python3-pytest, python3-pytest-timeout: run the page's tests;
+#    python3-pytest-rerunfailures: runs a WebKit test again after a crash of
+#    WebKit's own; python3-psutil: finds the browsers' processes.
 #  - python3-fonttools: cuts the carried faces down to the characters used.
 #  - webkitgtk-webdriver: WebKitGTK's WebDriver and MiniBrowser, the engine
 #    of Safari, run on xvfb. (Debian 12 calls it webkit2gtk-driver, which
@@ -129,7 +134,8 @@ install_hosts() {
 # shellcheck disable=SC2034
 renvik_web_packages=(emscripten qt6-base-dev dpkg-dev cmake ninja-build googletest
   fonts-liberation2 librsvg2-bin brotli chromium chromium-sandbox python3-websocket firefox-esr
-  python3 python3-fonttools webkitgtk-webdriver xvfb)
+  python3 python3-fonttools webkitgtk-webdriver xvfb
+  python3-pytest python3-pytest-timeout python3-pytest-rerunfailures python3-psutil)
 # What a machine of another release needs to make that root: mmdebstrap,
 # and mount for its /proc and /dev (a minimal system may lack it).
 # shellcheck disable=SC2034

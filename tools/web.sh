@@ -74,6 +74,7 @@ if [ "$codename" = trixie ] && [ "$mode" != build ]; then
 fi
 if [ "$codename" = trixie ]; then
   install_missing "${renvik_web_packages[@]}"
+  install_hosts
   prefix=$(bash "$root/tools/qt-wasm.sh" | tail -n1)
   step_done "Qt for WebAssembly"
   EMSDK=$(bash "$root/tools/qt-wasm.sh" --print-emsdk)
@@ -164,7 +165,7 @@ in_web_root() {  # user:group command
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}" \
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-}" /bin/bash -c "$2"
 }
-in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]}"
+in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]} && install_hosts"
 step_done "the Debian 13 root"
 in_web_root "$owner" "cd '$root' && bash tools/web.sh $mode"
 step_done "in the Debian 13 root"

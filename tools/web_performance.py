@@ -18,8 +18,9 @@ import statistics
 import sys
 import tempfile
 
+# The browser tests' driver of the page and its server.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-import page_test  # noqa: E402 (after the path)
+import browsers  # noqa: E402 (after the path)
 
 # Polls each frame for the window's canvas to hold a painted pixel, from the
 # moment the document starts.
@@ -41,17 +42,17 @@ FIRST_PAINT = """
 
 def one_run(site, shots=None, scale=None):
     work = tempfile.mkdtemp(prefix="renvik-perf-")
-    server = page_test.Server(site, work)
+    server = browsers.Server(site, work)
     page = None
     try:
-        page = page_test.Chromium(work, 1024, 768)
+        page = browsers.Chromium(work)
         if scale:
             page.send("Emulation.setDeviceMetricsOverride",
                       {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_PAINT})
         page.navigate(server.url)
-        painted = page_test.wait_for("the first paint", lambda: page.evaluate("window.renvikFirstPaint"), 30)
-        page_test.wait_started(page)
+        painted = browsers.wait_for("the first paint", lambda: page.evaluate("window.renvikFirstPaint"), 30)
+        browsers.wait_started(page)
         if shots:
             # Once the browser has drawn two frames more: what the program
             # painted last is on the screen.
@@ -62,7 +63,7 @@ def one_run(site, shots=None, scale=None):
         return painted, sum(int(s[1]) for s in sent), sent
     finally:
         if page is not None:
-            page.stop()
+            page.end()
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
 

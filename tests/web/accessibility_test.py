@@ -1,24 +1,26 @@
-#!/usr/bin/env python3
 """What a screen reader and a phone's keyboard get of Renvik's page in
 headless Chromium, over the DevTools protocol: the focused accessibility
 node after each Tab, the names of the controls, ids and images, what a tap
 focuses, where a message box's accessible OK is, and no warning that an
-element hidden from screen readers holds the focus.
-
-  accessibility_test.py --check NAME --site DIR --cases JSON [--shots DIR]
-
-Checks: TabStops, Names, Taps, MessageBox. Each also fails as page_test.py's
-do (an uncaught exception, an error the browser logs, a request beyond
-127.0.0.1) and on Chromium's aria-hidden focus warning.
+element hidden from screen readers holds the focus (each test also fails
+on Chromium's aria-hidden focus warning).
 """
-import argparse
 import os
-import sys
-import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import page_test  # noqa: E402 (the page's driver and its helpers)
-from page_test import INPUT_NAMES, RESULT_NAMES, Failure, expect, wait_for  # noqa: E402
+import pytest
+
+import browsers
+from browsers import INPUT_NAMES, RESULT_NAMES, Failure, centre, wait_for
+
+
+@pytest.fixture
+def page(page, request):
+    yield page
+    if not getattr(request.node, "renvik_call", None):
+        page.pump()
+        warned = aria_hidden_warnings(page)
+        assert not warned, f"Chromium warned: {warned}"
+
 
 # The element that has the keyboard, through Qt's shadow root.
 DEEP_ACTIVE = ("(() => { let a = document.activeElement;"
@@ -56,7 +58,7 @@ def has_property(node, name):
     return any(p["name"] == name and p["value"].get("value") for p in node.get("properties", []))
 
 
-def check_tab_stops(page, cases, shots):
+def test_tab_stops(page, cases):
     start = cases[0]
     inputs = dict(zip(INPUT_NAMES, start["inputs"]))
     results = dict(zip(RESULT_NAMES, start["results"]))
@@ -67,8 +69,8 @@ def check_tab_stops(page, cases, shots):
     stops += [("textbox", name, results[name]) for name in RESULT_NAMES]
     stops += [("textbox", name, inputs[name]) for name in INPUT_NAMES]
     stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
-    expect(focused_node(page)[:2] == ("button", "Calculate"),
-           f"after pressing Calculate the focused node is {focused_node(page)}")
+    assert focused_node(page)[:2] == ("button", "Calculate"), \
+        f"after pressing Calculate the focused node is {focused_node(page)}"
     seen = []
     for want in stops:
         page.key("Tab", "Tab", 9)
@@ -80,46 +82,46 @@ def check_tab_stops(page, cases, shots):
             got = focused_node(page)
         seen.append(got)
         print(f"Tab: {got}")
-        expect(got == want, f"after Tab {len(seen)} the focused node is {got}, wanted {want}; so far {seen}")
+        assert got == want, f"after Tab {len(seen)} the focused node is {got}, wanted {want}; so far {seen}"
 
 
-def check_names(page, cases, shots):
+def test_names(page):
     nodes = ax_nodes(page)
     radios = sorted(n.get("name", {}).get("value", "") for n in nodes if n["role"]["value"] == "radio")
-    expect(radios == ["Commercial", "Residential"], f"the radio buttons are named {radios}")
+    assert radios == ["Commercial", "Residential"], f"the radio buttons are named {radios}"
     # Whatever takes the keyboard says what it is: no caption or text is a
     # focusable, unnamed stop.
     unnamed = [(n["role"]["value"], n.get("value", {}).get("value", ""))
                for n in nodes if has_property(n, "focusable") and n["role"]["value"] in CONTROL_ROLES
                and not n.get("name", {}).get("value")]
-    expect(not unnamed, f"focusable nodes without a name (role, value): {unnamed}")
+    assert not unnamed, f"focusable nodes without a name (role, value): {unnamed}"
     every = ("(() => { const all = []; const walk = root => { for (const e of root.querySelectorAll('*')) {"
              " all.push(e); if (e.shadowRoot) walk(e.shadowRoot); } }; walk(document); return all; })()")
     ids = page.evaluate(f"{every}.filter(e => e.id).map(e => e.id)")
     repeated = sorted({i for i in ids if ids.count(i) > 1})
-    expect(not repeated, f"ids used more than once: {repeated}")
+    assert not repeated, f"ids used more than once: {repeated}"
     spaced = [i for i in ids if any(c.isspace() for c in i)]
-    expect(not spaced, f"ids with blanks: {spaced}")
+    assert not spaced, f"ids with blanks: {spaced}"
     no_alt = page.evaluate(f"{every}.filter(e => e.tagName === 'IMG' && !e.hasAttribute('alt'))"
                            ".map(e => e.outerHTML.slice(0, 80))")
-    expect(not no_alt, f"images without alt: {no_alt}")
+    assert not no_alt, f"images without alt: {no_alt}"
     focusable_captions = page.evaluate(
         f"{every}.filter(e => e.closest('.qt-window-a11y-container') && e.tagName !== 'BUTTON'"
         " && e.tagName !== 'INPUT' && e.tabIndex >= 0).map(e => e.tagName + ' ' + (e.value || e.textContent))")
-    expect(not focusable_captions, f"focusable captions: {focusable_captions}")
+    assert not focusable_captions, f"focusable captions: {focusable_captions}"
 
 
-def check_taps(page, cases, shots):
+def test_taps(page):
     page.phone()
     page.navigate(page.origin + "/")
-    page_test.wait_started(page)
+    browsers.wait_started(page)
     for name in INPUT_NAMES:
         page.tap(*centre(wait_for(f"the {name} box", lambda: page.box_rect(name))))
         state = wait_for(f"a tap on {name} to focus an editable element", lambda: page.evaluate(
             f"(e => {EDITABLE}(e) ? [e.inputMode, getComputedStyle(e).fontSize] : null)({DEEP_ACTIVE})"), timeout=10)
         print(f"tap on {name}: inputmode {state[0]!r}, font {state[1]}")
-        expect(state[0] == "decimal", f"a tap on {name} focused an element with inputmode {state[0]!r}")
-        expect(float(state[1].rstrip("px")) >= 16, f"a tap on {name} focused an element with a {state[1]} font")
+        assert state[0] == "decimal", f"a tap on {name} focused an element with inputmode {state[0]!r}"
+        assert float(state[1].rstrip("px")) >= 16, f"a tap on {name} focused an element with a {state[1]} font"
     for what, finder in (
         ("Calculate", lambda: page.button_rect("Calculate")),
         ("Commercial", lambda: page.option_rect("Commercial")),
@@ -138,38 +140,26 @@ def check_taps(page, cases, shots):
         print(f"tap on {what}: focused node {focused_node(page)}")
 
 
-def centre(r):
-    return (r[0] + r[2] / 2, r[1] + r[3] / 2)
-
-
-def check_message_box(page, cases, shots):
+def test_message_box(page, cases, shots):
     case = next(c for c in cases if c["boxes"] and c["boxes"][0]["title"] == "Code Violation!")
-    page_test.type_case(page, case)
+    browsers.type_case(page, case)
     page.press("Calculate")
-    shown = page_test.wait_windows(page, 2, "the Code Violation! box")
+    shown = browsers.wait_windows(page, 2, "the Code Violation! box")
     title, left, top, width, height, box = shown[1]
-    expect(title == "Code Violation!", f"the box is {title!r}")
+    assert title == "Code Violation!", f"the box is {title!r}"
     ok = wait_for("the box's OK", lambda: page.button_rect("OK"))
     print(f"box at {[left, top, width, height]}, its accessible OK at {ok}")
     x, y = centre(ok)
-    expect(left <= x <= left + width and top <= y <= top + height,
-           f"the accessible OK {ok} is outside the box {[left, top, width, height]}")
+    assert left <= x <= left + width and top <= y <= top + height, \
+        f"the accessible OK {ok} is outside the box {[left, top, width, height]}"
     if shots:
         page.screenshot(os.path.join(shots, "chromium-code-violation.png"))
     # A press where the accessible OK is presses the OK drawn there.
     page.click(x, y)
     try:
-        wait_for("the box to close", lambda: box not in [w[5] for w in page.windows()], timeout=10)
+        browsers.wait_closed(page, box, "the box to close", timeout=10)
     except Failure:
         raise Failure(f"a click at the accessible OK {ok} left the box open") from None
-
-
-CHECKS = {
-    "TabStops": check_tab_stops,
-    "Names": check_names,
-    "Taps": check_taps,
-    "MessageBox": check_message_box,
-}
 
 
 def aria_hidden_warnings(page):
@@ -181,26 +171,3 @@ def aria_hidden_warnings(page):
         elif message.get("method") == "Runtime.consoleAPICalled":
             texts.append(" ".join(str(a.get("value", a.get("description"))) for a in params.get("args", [])))
     return [t for t in texts if "aria-hidden" in t]
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--check", required=True, choices=sorted(CHECKS))
-    args, cases = page_test.parse_check_arguments(parser)
-    work = tempfile.mkdtemp(prefix="renvik-a11y-")
-    server = page_test.Server(args.site, work)
-
-    def start():
-        return page_test.open_site(page_test.Chromium(work, 1024, 768), server)
-
-    def check(page):
-        CHECKS[args.check](page, cases, args.shots)
-        page.pump()
-        warned = aria_hidden_warnings(page)
-        expect(not warned, f"Chromium warned: {warned}")
-
-    return page_test.run_check(args.check, f"failed-accessibility-{args.check}", args.shots, work, server,
-                               start, check)
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -1,29 +1,20 @@
-#!/usr/bin/env python3
-"""Drives Renvik's page in headless Chromium as a phone or a tablet would
-show it (the device's size and scale, mobile, touch), or with a Mac's
-platform string, over the DevTools protocol; the rest as page_test.py does.
-
-  device_test.py --device NAME --check NAME --site DIR --cases JSON [--shots DIR]
+"""Renvik's page in headless Chromium as a phone or a tablet would show it
+(the device's size and scale, mobile, touch), or with a Mac's platform
+string, over the DevTools protocol.
 
 Devices: PhoneUpright (390 x 844 at 3), PhoneSideways (844 x 390 at 3),
-TabletUpright (820 x 1180 at 2), TabletSideways (1180 x 820 at 2), Mac (a
-desktop's 1024 x 768 with navigator.platform "MacIntel").
-Checks: Fit, Targets, TextSize, Typing, HelpByTouch, Turning, ZoomedTap on
-the touch devices; MacKeys on the Mac.
+TabletUpright (820 x 1180 at 2), TabletSideways (1180 x 820 at 2), and the
+Mac (a desktop's 1024 x 768 with navigator.platform "MacIntel").
 
 Sizes are measured as the screen shows them, in the CSS pixels of the page at
 the device's own width (a rectangle in the page times the page's zoom).
 """
-import argparse
-import json
 import os
-import sys
-import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import (  # noqa: E402 (after the path)
-    INPUT_NAMES, RESULT_NAMES, Chromium, Server, expect, open_site, parse_check_arguments, run_check, wait_for,
-    wait_results, wait_windows)
+import pytest
+
+import browsers
+from browsers import INPUT_NAMES, RESULT_NAMES, WINDOW, wait_for, wait_results, wait_windows
 
 DEVICES = {
     "PhoneUpright": (390, 844, 3),
@@ -31,7 +22,7 @@ DEVICES = {
     "TabletUpright": (820, 1180, 2),
     "TabletSideways": (1180, 820, 2),
 }
-CLASSIC = (529, 407)  # the classic window's client area
+on_touch_devices = pytest.mark.parametrize("device", list(DEVICES))
 HELP = [("1", "RENVIK: General Help"), ("2", "RENVIK: Stair Design Information"), ("12", "RENVIK: ")]
 # Bounds for the compact layout, and WCAG 2.2's 2.5.8 for the classic one.
 COMPACT_TARGET = 44
@@ -44,83 +35,23 @@ CAP = 1409 / 2048
 INK = 0.66
 
 
-class Device(Chromium):
-    def use(self, width, height, scale):
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
-                   "screenOrientation": {"type": "portraitPrimary" if height > width else "landscapePrimary",
-                                         "angle": 0 if height > width else 90}})
-        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+@pytest.fixture
+def device():
+    """A Mac, unless the test is parametrized with the touch devices."""
+    return "Mac"
 
-    def view(self):
-        """The visual viewport: left, top, width, height in the page, and its zoom."""
-        return self.evaluate("(() => { const v = visualViewport;"
-                             " return [v.pageLeft, v.pageTop, v.width, v.height, v.scale]; })()")
 
-    def on_screen(self, r):
-        """A page rectangle's centre in the visual viewport, in CSS pixels, as
-        the protocol takes a touch."""
-        left, top, _, _, _ = self.view()
-        page = self.evaluate("[scrollX, scrollY]")
-        return (r[0] + page[0] - left + r[2] / 2, r[1] + page[1] - top + r[3] / 2)
+@pytest.fixture
+def page(device, open_page):
+    """The site opened on the test's device."""
 
-    def tap_rect(self, r):
-        self.tap(*self.on_screen(r))
-
-    def drag(self, x, y, dx, dy, steps=10):
-        """One finger from (x, y), moved by (dx, dy), in the visual viewport's CSS pixels."""
-        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        for step in range(1, steps + 1):
-            self.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
-                {"x": x + dx * step / steps, "y": y + dy * step / steps}]})
-        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-        # Until a fling after it has run out: the same view twice running.
-        last = [None]
-
-        def settled():
-            now = self.view()
-            same = now == last[0]
-            last[0] = now
-            return same
-        wait_for("the view to settle after a drag", settled, interval=0.15)
-
-    def insert_text(self, text):
-        self.send("Input.insertText", {"text": text})
-
-    def qt_elements(self):
-        """The main window's accessible controls: [role, name, left, top, width, height] in the page."""
-        return self.evaluate(
-            f"(() => {{ const root = {self.ROOT}; const w = root?.querySelector('.qt-window'); if (!w) return [];"
-            " return [...w.querySelectorAll('.qt-window-a11y-container :is(button, input)')].map(e => {"
-            " const r = e.getBoundingClientRect();"
-            " return [e.type || e.tagName, e.getAttribute('aria-label') || e.textContent.replace('&', ''),"
-            " r.left, r.top, r.width, r.height]; }); })()")
-
-    def frame(self):
-        """The main window with its frame, and the buttons of its title bar
-        (the icon first is none), in the page."""
-        return self.evaluate(
-            f"(() => {{ const root = {self.ROOT}; const w = root?.querySelector('.qt-window'); if (!w) return null;"
-            " const r = w.getBoundingClientRect();"
-            " const b = [...w.querySelectorAll('.title-bar .image-button')].slice(1).filter(e => e.offsetWidth > 0);"
-            " return [[r.left, r.top, r.width, r.height], b.map(e => { const c = e.getBoundingClientRect();"
-            " return [c.left, c.top, c.width, c.height]; })]; })()")
-
-    def ink(self, r):
-        """The height, in the page's CSS pixels, of the dark ink in a page
-        rectangle of the main window, from its canvas."""
-        return self.evaluate(
-            f"(() => {{ const root = {self.ROOT}; const c = root.querySelector('.qt-window canvas');"
-            " const cr = c.getBoundingClientRect(); const k = c.width / cr.width;"
-            f" const [x, y, w, h] = {json.dumps(r)};"
-            # Inside the box's frame: 2 CSS px in from each side.
-            " const l = Math.round((x - cr.left + 2) * k), t = Math.round((y - cr.top + 2) * k);"
-            " const cw = Math.round((w - 4) * k), ch = Math.round((h - 4) * k);"
-            " const d = c.getContext('2d').getImageData(l, t, cw, ch).data; let first = -1, last = -1;"
-            " for (let row = 0; row < ch; row++) { for (let col = 0; col < cw; col++) {"
-            " const i = 4 * (row * cw + col); if (d[i] + d[i + 1] + d[i + 2] < 200) {"
-            " if (first < 0) first = row; last = row; break; } } }"
-            " return first < 0 ? 0 : (last - first + 1) / k; })()")
+    def prepare(page):
+        if device == "Mac":
+            agent = page.evaluate("navigator.userAgent")
+            page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "platform": "MacIntel"})
+        else:
+            page.use(*DEVICES[device])
+    return open_page(browsers.Chromium, prepare)
 
 
 def visible(page, r, slack=0.5):
@@ -141,22 +72,22 @@ def reachable(page, r):
 
 def compact(page):
     windows = page.windows()
-    expect(windows, "no window shown")
-    return (round(windows[0][3]), round(windows[0][4])) != CLASSIC
+    assert windows, "no window shown"
+    return (round(windows[0][3]), round(windows[0][4])) != WINDOW
 
 
-def check_fit(page, cases, shots, device):
+@on_touch_devices
+def test_fit(page, shots, device):
     frame, _ = wait_for("the window's frame", page.frame)
-    expect(visible(page, frame), f"the window {frame} is not all in the visible area {page.view()}")
+    assert visible(page, frame), f"the window {frame} is not all in the visible area {page.view()}"
     for role, name, *r in page.qt_elements():
-        expect(visible(page, r) or reachable(page, r),
-               f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}")
+        assert visible(page, r) or reachable(page, r), \
+            f"{name} ({role}) at {r} can neither be seen nor scrolled to in {page.view()}"
     # A phone is too small for the classic window; a tablet shows it.
     phone = min(DEVICES[device][:2]) < 500
-    expect(compact(page) == phone, f"the {'classic' if phone else 'compact'} window on {device}")
-    help_row = page.evaluate("(() => { const h = document.getElementById('help'); if (!h || h.hidden) return null;"
-                             " const r = h.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-    expect(help_row and visible(page, help_row), f"the help row {help_row} is not in view on a touch screen")
+    assert compact(page) == phone, f"the {'classic' if phone else 'compact'} window on {device}"
+    help_row = page.page_rect("(h => h && !h.hidden ? h : null)(document.getElementById('help'))")
+    assert help_row and visible(page, help_row), f"the help row {help_row} is not in view on a touch screen"
     if shots:
         page.screenshot(os.path.join(shots, f"device-{device}.png"))
 
@@ -169,13 +100,12 @@ def targets(page):
     # The compact window fills the page, which is its frame: no title bar of
     # its own; the classic one keeps its close box.
     if compact(page):
-        expect(not buttons, f"the compact window has title bar buttons: {buttons}")
+        assert not buttons, f"the compact window has title bar buttons: {buttons}"
     else:
-        expect(buttons, "no close box on the window's title bar")
+        assert buttons, "no close box on the window's title bar"
     for number, r in enumerate(buttons, 1):
         found.append([f"title bar button {number}/{len(buttons)}"] + [v * scale for v in r])
-    for name, r in page.evaluate("[...document.querySelectorAll('#help button')].map(b => {"
-                                 " const r = b.getBoundingClientRect(); return [b.textContent, [r.left, r.top, r.width, r.height]]; })"):
+    for name, r in page.evaluate(f"[...document.querySelectorAll('#help button')].map(b => [b.textContent, {browsers.RECT}(b)])"):
         found.append([name] + [v * scale for v in r])
     return found
 
@@ -187,14 +117,15 @@ def circle_hits(c, radius, r):
     return (nx - c[0]) ** 2 + (ny - c[1]) ** 2 < radius ** 2 - 1e-6
 
 
-def check_targets(page, cases, shots, device):
+@on_touch_devices
+def test_targets(page, device):
     found = targets(page)
-    expect(len(found) > 10, f"too few controls found: {found}")
+    assert len(found) > 10, f"too few controls found: {found}"
     sizes = ", ".join(f"{n} {w:.0f}x{h:.0f}" for n, _, _, w, h in found)
     if compact(page):
         small = [f"{n} {w:.1f}x{h:.1f}" for n, _, _, w, h in found if w < COMPACT_TARGET or h < COMPACT_TARGET]
         print(f"{device} (compact): {sizes}")
-        expect(not small, f"targets under {COMPACT_TARGET} x {COMPACT_TARGET}: {small}")
+        assert not small, f"targets under {COMPACT_TARGET} x {COMPACT_TARGET}: {small}"
         return
     print(f"{device} (classic, zoom {page.view()[4]:.2f}): {sizes}")
     # 2.5.8: a target under 24 x 24 passes if a 24 px circle on its centre
@@ -212,10 +143,11 @@ def check_targets(page, cases, shots, device):
                 hit = hit or (centre[0] - oc[0]) ** 2 + (centre[1] - oc[1]) ** 2 < WCAG_TARGET ** 2
             if hit:
                 failing.append(f"{t[0]} {t[3]:.1f}x{t[4]:.1f} near {other[0]}")
-    expect(not failing, f"targets failing 2.5.8: {failing}")
+    assert not failing, f"targets failing 2.5.8: {failing}"
 
 
-def check_text_size(page, cases, shots, device):
+@on_touch_devices
+def test_text_size(page, device):
     if not compact(page):
         print(f"{device}: the classic window, at zoom {page.view()[4]:.2f}")
         return
@@ -224,24 +156,22 @@ def check_text_size(page, cases, shots, device):
     # Digits in a box without the focus (whose caret would count), and a
     # caption with no descender.
     digits = page.ink(inputs["Total Run"]) * scale
-    caption = page.evaluate(
-        f"(() => {{ const root = {page.ROOT}; const e = [...root.querySelector('.qt-window')"
-        ".querySelectorAll('.qt-window-a11y-container :is(div, textarea)')].find(e => e.textContent === 'Total Rise');"
-        " if (!e) return null; const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-    expect(caption, "no caption Total Rise")
+    caption = page.rect_of("root => [...root.querySelector('.qt-window')"
+                           ".querySelectorAll('.qt-window-a11y-container :is(div, textarea)')].find(e => e.textContent === 'Total Rise')")
+    assert caption, "no caption Total Rise"
     capital = page.ink(caption) * scale
     print(f"{device}: digits in a box {digits:.1f} px high (a {digits / CAP:.1f} px font), "
           f"a caption {capital:.1f} px high (a {capital / CAP:.1f} px font)")
-    expect(digits >= INK * BOX_TEXT, f"the digits in a box are {digits:.1f} px high, under a {BOX_TEXT} px font's")
-    expect(capital >= INK * CAPTION_TEXT,
-           f"a caption is {capital:.1f} px high, under a {CAPTION_TEXT} px font's")
+    assert digits >= INK * BOX_TEXT, f"the digits in a box are {digits:.1f} px high, under a {BOX_TEXT} px font's"
+    assert capital >= INK * CAPTION_TEXT, f"a caption is {capital:.1f} px high, under a {CAPTION_TEXT} px font's"
 
 
 def worked_case_without_boxes(cases):
     return next(c for c in cases if not c["boxes"] and c["name"] != "StartInputs")
 
 
-def check_typing(page, cases, shots, device):
+@on_touch_devices
+def test_typing(page, cases, shots, device):
     case = worked_case_without_boxes(cases)
     option = "Residential" if case["residential"] else "Commercial"
     page.tap_rect(page.option_rect(option))
@@ -255,32 +185,30 @@ def check_typing(page, cases, shots, device):
         wait_for(f"{text!r} in {name}", lambda: page.results()[name] == text, timeout=10)
     page.tap_rect(wait_for("Calculate", lambda: page.button_rect("Calculate")))
     got = wait_results(page, "the results")
-    expect([got[n] for n in RESULT_NAMES] == case["results"],
-           f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}")
+    assert [got[n] for n in RESULT_NAMES] == case["results"], \
+        f"{case['name']}: results {[got[n] for n in RESULT_NAMES]}, wanted {case['results']}"
     if shots:
         page.screenshot(os.path.join(shots, f"device-{device}-typed.png"))
 
 
-def check_help_by_touch(page, cases, shots, device):
+@on_touch_devices
+def test_help_by_touch(page, shots, device):
     for key, title in HELP:
-        r = page.evaluate(f"(() => {{ const b = document.querySelector('#help button[data-key=\"{key}\"]');"
-                          " if (!b || b.offsetWidth === 0) return null;"
-                          " const r = b.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-        expect(r, f"no help button for F{key} on the page")
+        r = page.page_rect(f"(b => b && b.offsetWidth > 0 ? b : null)(document.querySelector('#help button[data-key=\"{key}\"]'))")
+        assert r, f"no help button for F{key} on the page"
         page.tap_rect(r)
         shown = wait_windows(page, 2, f"the F{key} box after a tap")
-        expect(shown[1][0].startswith(title), f"the F{key} button showed {shown[1][0]!r}, wanted {title!r}")
+        assert shown[1][0].startswith(title), f"the F{key} button showed {shown[1][0]!r}, wanted {title!r}"
         if shots and key == "1":
             page.screenshot(os.path.join(shots, f"device-{device}-help.png"))
-        close = page.rect_of(
-            f"root => [...root.getElementById({json.dumps(shown[1][5])}).querySelectorAll('.title-bar .image-button')]"
-            ".filter(e => e.offsetWidth > 0).pop()")
-        expect(close, f"the F{key} box has no close box")
+        close = page.close_box_rect(shown[1][5])
+        assert close, f"the F{key} box has no close box"
         page.tap_rect(close)
-        wait_for(f"the F{key} box to close after a tap", lambda: shown[1][5] not in [w[5] for w in page.windows()])
+        browsers.wait_closed(page, shown[1][5], f"the F{key} box to close after a tap")
 
 
-def check_turning(page, cases, shots, device):
+@on_touch_devices
+def test_turning(page, shots, device):
     width, height, scale = DEVICES[device]
     for turn, (w, h) in enumerate(((height, width), (width, height)), 1):
         page.use(w, h, scale)
@@ -293,12 +221,13 @@ def check_turning(page, cases, shots, device):
         # The window's client area takes the turned screen's shape.
         frame, _ = page.frame()
         _, left, top, cw, ch, _ = page.windows()[0]
-        expect(visible(page, [left, top, cw, ch]), f"after turning to {w} x {h}, the window {frame} is cut")
+        assert visible(page, [left, top, cw, ch]), f"after turning to {w} x {h}, the window {frame} is cut"
         if shots and turn == 1:
             page.screenshot(os.path.join(shots, f"device-{device}-turned.png"))
 
 
-def check_zoomed_tap(page, cases, shots, device):
+@on_touch_devices
+def test_zoomed_tap(page, device):
     # Zoomed in, the boxes at the far corners are out of view in turn; drags
     # of one finger over the window bring each in, and a tap on it then lands
     # in it, with the view where it was.
@@ -316,11 +245,14 @@ def check_zoomed_tap(page, cases, shots, device):
             # One axis at a time, as a browser keeps a drag to its main axis;
             # the page follows the finger.
             if x + target[2] > left + width or x < left:
-                page.drag(width / 2, height / 2, -width / 3 if x > left else width / 3, 0)
+                move = (-width / 3 if x > left else width / 3, 0)
             else:
-                page.drag(width / 2, height / 2, 0, -height / 3 if y > top else height / 3)
+                move = (0, -height / 3 if y > top else height / 3)
+            page.drag((width / 2, height / 2), (width / 2 + move[0], height / 2 + move[1]), steps=10, finger=True)
+            page.wait_settled("a drag")
             target = page.box_rect(name)
-        expect(visible(page, target), f"drags over the zoomed window did not bring {name} {target} into view {page.view()}")
+        assert visible(page, target), \
+            f"drags over the zoomed window did not bring {name} {target} into view {page.view()}"
         before = page.view()
         texts = page.results()
         page.tap_rect(target)
@@ -329,20 +261,20 @@ def check_zoomed_tap(page, cases, shots, device):
         got = wait_for(f"the typing after a tap on {name}",
                        lambda: (lambda v: v if any(v[n] != texts[n] for n in INPUT_NAMES) else None)(page.results()))
         typed = [n for n in INPUT_NAMES if got[n] != texts[n]]
-        expect(typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}")
+        assert typed == [name], f"a tap on {name} at zoom {before[4]:.2f} typed into {typed}"
         after = page.view()
-        expect(abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2,
-               f"the view jumped from {before} to {after} on a tap on {name}")
+        assert abs(after[0] - before[0]) < 2 and abs(after[1] - before[1]) < 2, \
+            f"the view jumped from {before} to {after} on a tap on {name}"
 
 
-def check_mac_keys(page, cases, shots, device):
+def test_mac_keys(page, cases):
     def option(key, code, vk):
         page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": key, "code": code, "text": key,
                                              "windowsVirtualKeyCode": vk, "modifiers": 1})
         page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                              "windowsVirtualKeyCode": vk, "modifiers": 1})
 
-    expect(page.evaluate("navigator.platform") == "MacIntel", "not a Mac's platform string")
+    assert page.evaluate("navigator.platform") == "MacIntel", "not a Mac's platform string"
     page.click_rect(wait_for("the Total Rise box", lambda: page.box_rect("Total Rise")))
     # What Option types elsewhere still goes into the box.
     option("®", "KeyR", 82)
@@ -351,45 +283,9 @@ def check_mac_keys(page, cases, shots, device):
     wait_for("108 again", lambda: page.results()["Total Rise"] == "108", timeout=10)
     option("ç", "KeyC", 67)
     got = wait_results(page, "the results after Option+C")
-    expect([got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results after Option+C {got}")
-    expect(got["Total Rise"] == "108", f"Option+C typed into the box: {got['Total Rise']!r}")
+    assert [got[n] for n in RESULT_NAMES] == cases[0]["results"], f"results after Option+C {got}"
+    assert got["Total Rise"] == "108", f"Option+C typed into the box: {got['Total Rise']!r}"
     page.click_rect(wait_for("the Total Run box", lambda: page.box_rect("Total Run")))
     option("≈", "KeyX", 88)
     wait_for("the ended page after Option+X",
              lambda: page.evaluate("!document.getElementById('ended').hidden"), timeout=10)
-
-
-TOUCH_CHECKS = {
-    "Fit": check_fit,
-    "Targets": check_targets,
-    "TextSize": check_text_size,
-    "Typing": check_typing,
-    "HelpByTouch": check_help_by_touch,
-    "Turning": check_turning,
-    "ZoomedTap": check_zoomed_tap,
-}
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--device", choices=list(DEVICES) + ["Mac"], required=True)
-    parser.add_argument("--check", choices=list(TOUCH_CHECKS) + ["MacKeys"], required=True)
-    args, cases = parse_check_arguments(parser)
-    work = tempfile.mkdtemp(prefix="renvik-device-")
-    server = Server(args.site, work)
-
-    def start():
-        page = Device(work, 1024, 768)
-        if args.device == "Mac":
-            agent = page.evaluate("navigator.userAgent")
-            page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "platform": "MacIntel"})
-        else:
-            page.use(*DEVICES[args.device])
-        return open_site(page, server)
-
-    check = check_mac_keys if args.device == "Mac" else TOUCH_CHECKS[args.check]
-    return run_check(f"{args.check} on {args.device}", f"failed-{args.device}-{args.check}", args.shots,
-                     work, server, start, lambda page: check(page, cases, args.shots, args.device))
-
-if __name__ == "__main__":
-    sys.exit(main())

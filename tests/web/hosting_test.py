@@ -3,23 +3,13 @@ data/web/nginx/, as the README tells hosts to serve it, and
 tools/web_server.py, which must serve the same. Each runs on 127.0.0.1
 against a small site of the build's shape; no browser.
 
-  pytest-3 tests/web/hosting_test.py [-k nginx|-k web_server]
+  python3 -m pytest tests/web/hosting_test.py [-k nginx|-k web_server]
 """
-import http.client
 import os
-import shutil
-import socket
-import subprocess
-import sys
-import time
 
 import pytest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-WEB_SERVER = os.path.join(ROOT, "tools", "web_server.py")
-NGINX_CONFIG = os.path.join(ROOT, "data", "web", "nginx")
-BROTLI_MODULE = "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so"
+from browsers import Nginx, Server, fetch
 
 # The build's files with their copies; each holds different bytes, so a body
 # says which one was sent.
@@ -43,81 +33,8 @@ BUILD_NAMED = "public, max-age=31536000, immutable"
 BARE_NAMED = "public, max-age=3600"
 
 
-def wait_until(what, probe, process, timeout=20.0):
-    """Waits until probe() is true, failing at once if the server ended."""
-    deadline = time.monotonic() + timeout
-    while not probe():
-        if process.poll() is not None:
-            pytest.fail(f"{what}: the server ended with {process.returncode}")
-        if time.monotonic() > deadline:
-            pytest.fail(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def listens(port):
-    with socket.socket() as probe:
-        probe.settimeout(1)
-        return probe.connect_ex(("127.0.0.1", port)) == 0
-
-
-def free_port():
-    """A free port below the kernel's source ports: polled before nginx
-    listens, a port inside that range can be given to the poll itself as its
-    source, and the poll then connects to itself."""
-    with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-        low = int(f.read().split()[0])
-    for port in range(low - 1, max(1024, low - 20000), -97):
-        with socket.socket() as probe:
-            try:
-                probe.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
-    pytest.fail("no free port below the source ports")
-
-
-def start_nginx(site, work):
-    nginx = shutil.which("nginx") or "/usr/sbin/nginx"
-    if not os.path.exists(nginx) or not os.path.exists(BROTLI_MODULE):
-        pytest.fail("nginx or its brotli module is missing: install nginx and libnginx-mod-http-brotli-static")
-    port = free_port()
-    # One process, with no workers to drop to another user, and every file it
-    # writes in the test's folder, so that it runs as any user.
-    temp = " ".join(f"{kind}_temp_path {work}/{kind};" for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
-    config = os.path.join(work, "nginx.conf")
-    with open(config, "w") as f:
-        f.write(f"""load_module {BROTLI_MODULE};
-daemon off;
-master_process off;
-pid {work}/nginx.pid;
-error_log {work}/error.log;
-events {{}}
-http {{
-    access_log off;
-    {temp}
-    include {NGINX_CONFIG}/renvik-http.conf;
-    server {{
-        listen 127.0.0.1:{port};
-        root {site};
-        include {NGINX_CONFIG}/renvik-site.conf;
-    }}
-}}
-""")
-    process = subprocess.Popen(["nginx", "-e", f"{work}/error.log", "-p", work, "-c", config], executable=nginx)
-    wait_until("nginx to listen", lambda: listens(port), process)
-    return process, port
-
-
-def start_web_server(site, work):
-    port_file = os.path.join(work, "port")
-    process = subprocess.Popen([sys.executable, WEB_SERVER, "--port", "0", "--port-file", port_file, site])
-    wait_until("web_server.py's port", lambda: os.path.exists(port_file), process)
-    with open(port_file) as f:
-        return process, int(f.read())
-
-
 @pytest.fixture(scope="module")
-def site(tmp_path_factory):
+def small_site(tmp_path_factory):
     work = tmp_path_factory.mktemp("hosting")
     folder = work / "site"
     folder.mkdir()
@@ -127,30 +44,14 @@ def site(tmp_path_factory):
     return str(folder)
 
 
-@pytest.fixture(scope="module", params=["nginx", "web_server"])
-def host(request, site, tmp_path_factory):
-    """The port of a host serving the site."""
-    work = str(tmp_path_factory.mktemp(request.param))
-    starts = {"nginx": start_nginx, "web_server": start_web_server}
-    process, port = starts[request.param](site, work)
-    yield port
-    process.terminate()
-    process.wait(timeout=30)
-    log = os.path.join(work, "error.log")
-    if os.path.exists(log):
-        with open(log) as f:
-            errors = [line for line in f if "[emerg]" in line or "[alert]" in line or "[crit]" in line]
-        assert not errors, f"nginx logged: {errors}"
-
-
-def fetch(port, path, headers=None, method="GET"):
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    try:
-        connection.request(method, path, headers=headers or {})
-        response = connection.getresponse()
-        return response.status, {k.lower(): v for k, v in response.getheaders()}, response.read()
-    finally:
-        connection.close()
+@pytest.fixture(scope="module", params=[Nginx, Server], ids=["nginx", "web_server"])
+def host(request, small_site, tmp_path_factory):
+    """The port of a host serving the small site."""
+    served = request.param(small_site, str(tmp_path_factory.mktemp(request.node.name)))
+    yield served.port
+    served.stop()
+    problems = served.problems() if isinstance(served, Nginx) else []
+    assert not problems, f"nginx logged: {problems}"
 
 
 # (path, Accept-Encoding or None, the file whose bytes are sent, Content-Type, Cache-Control)
@@ -175,7 +76,7 @@ SERVED = [
 @pytest.mark.parametrize("method", ["GET", "HEAD"])
 def test_served(host, method, path, accept, sent, content_type, lifetime):
     headers = {} if accept is None else {"Accept-Encoding": accept}
-    status, got, body = fetch(host, path, headers, method)
+    status, got, body, _ = fetch(host, path, headers, method)
     assert status == 200, f"{method} {path}: status {status}"
     assert body == (SITE[sent] if method == "GET" else b""), f"{method} {path}: body {body[:40]!r}, wanted {sent}"
     assert got.get("content-length") == str(len(SITE[sent])), f"{method} {path}: Content-Length {got.get('content-length')}"
@@ -196,8 +97,8 @@ def test_checked_again_costs_a_304(host, path):
     """A page that is always checked again is cheap to check: its tag gives
     a 304 with no body, which still says how long to keep it."""
     headers = {"Accept-Encoding": "br"}
-    _, first, _ = fetch(host, path, headers)
-    status, got, body = fetch(host, path, {**headers, "If-None-Match": first.get("etag", '"none"')})
+    _, first, _, _ = fetch(host, path, headers)
+    status, got, body, _ = fetch(host, path, {**headers, "If-None-Match": first.get("etag", '"none"')})
     assert status == 304 and body == b"", f"{path} with its own ETag: status {status}, body {body[:40]!r}"
     assert got.get("cache-control") == first.get("cache-control"), f"{path}: the 304's Cache-Control {got.get('cache-control')!r}"
 
@@ -206,7 +107,7 @@ def test_checked_again_costs_a_304(host, path):
 def test_not_served(host, path):
     """Nothing outside the site, and an error is not kept: a file missing
     half-way through an update must not stay missing for a year."""
-    status, got, body = fetch(host, path)
+    status, got, body, _ = fetch(host, path)
     assert status in (400, 404) and OUTSIDE not in body, f"GET {path}: status {status}"
     assert got.get("cache-control") == "no-store", f"GET {path}: Cache-Control {got.get('cache-control')!r}"
     assert got.get("x-content-type-options") == "nosniff", f"GET {path}: no nosniff"

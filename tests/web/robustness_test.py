@@ -1,189 +1,46 @@
-#!/usr/bin/env python3
 """Renvik's page in headless Chromium, handled roughly: drags of selected
 text and menus that would need an event loop inside the browser's, a replayable
 monkey, Exits and restarts with the memory they keep, and the keyboard after
 a click on a box's text.
 
-  robustness_test.py --check NAME --site DIR --cases JSON [--replay N] [--seconds S]
-
-Checks:
-  TextDrags        selected text dragged in the Invalid Entry box, in the F1
-                   box and out of a number box, and the menu of the F1 box's
-                   scroll bar; after each, Calculate must answer with the
-                   right results.
-  Monkey           taps, clicks, keys, drags, pastes and hostile texts, with
-                   Exits and restarts, for --seconds (60) from --replay (a new
-                   one when not given; printed, to replay a failure).
-  Restarts         ten Exits, each started again by a burst of Enter: one
-                   program afterwards, counted by the wasm memories alive in
-                   the renderer after a forced collection, and the renderer's
-                   memory within 1.5 times its first figure.
-  EnterAfterClick  a click anywhere in a box, in the window behind it or on
-                   either's title bar, then Enter closes the box.
+  test_text_drags        selected text dragged in the Invalid Entry box, in the
+                         F1 box and out of a number box, and the menu of the F1
+                         box's scroll bar; after each, Calculate must answer
+                         with the right results.
+  test_monkey            taps, clicks, keys, drags, pastes and hostile texts,
+                         with Exits and restarts, for --seconds (60) from
+                         --replay (a new one when not given; printed, to replay
+                         a failure).
+  test_restarts          ten Exits, each started again by a burst of Enter: one
+                         program afterwards, counted by the wasm memories alive
+                         in the renderer after a forced collection, and the
+                         renderer's memory within 1.5 times its first figure.
+  test_enter_after_click a click anywhere in a box, in the window behind it or
+                         on either's title bar, then Enter closes the box.
 
 The page is frozen when it does not answer an evaluation, or an input
-event, within 5 s. Every check also fails on an uncaught exception, an error
-the browser or the page logs, Qt's word that it cannot run a nested event
-loop, and a request to any host but 127.0.0.1.
+event, within 5 s (and then takes no screenshot). Every test also fails on
+an uncaught exception, an error the browser or the page logs, Qt's word
+that it cannot run a nested event loop, and a request to any host but
+127.0.0.1.
 """
-import argparse
 import json
-import os
 import random
-import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import page_test as pt  # noqa: E402 (after the path it is found on)
-from page_test import Failure, exit_renvik, expect, wait_for  # noqa: E402
+import pytest
 
-import websocket  # noqa: E402 (page_test has said when it is missing)
+import browsers
+from browsers import Failure, Frozen, exit_renvik, wait_for
 
 ANSWER = 5.0  # seconds a live page takes at most to answer
 START = {"Total Rise": "108", "Total Run": "132", "Max Rise": "8", "Tread Thick. (D)": "1.125"}
-NESTED_LOOP_WORDS = "WaitForMoreEvents"
 SCROLL_BAR_FROM_RIGHT = 18  # the middle of a box's scroll bar, from its right edge
 
 
-class Frozen(Failure):
-    pass
-
-
-class Chromium(pt.Chromium):
-    """page_test's Chromium, which counts a page that stops answering as
-    frozen, and the page's own logged errors as failures."""
-
-    def __init__(self, work, width, height):
-        self.logged = []
-        self.logged_count = 0
-        self.profile_option = f"--user-data-dir={os.path.join(work, 'profile')}".encode()
-        super().__init__(work, width, height)
-        self.send("HeapProfiler.enable")
-
-    def send(self, method, params=None):
-        # A page spinning in a loop answers neither input nor evaluation (and
-        # may log without end meanwhile); the rest (a screenshot, the whole
-        # accessibility tree, a heap snapshot) may take longer.
-        quick = method.startswith("Input.") or method == "Runtime.evaluate"
-        deadline = time.monotonic() + (ANSWER if quick else 120)
-        self.next_id += 1
-        wanted = self.next_id
-        self.ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
-        while True:
-            remaining = deadline - time.monotonic()
-            try:
-                if remaining <= 0:
-                    raise websocket.WebSocketTimeoutException()
-                self.ws.settimeout(remaining)
-                message = json.loads(self.ws.recv())
-            except websocket.WebSocketTimeoutException:
-                raise Frozen(f"the page did not answer {method} {json.dumps(params)[:160]} within "
-                             f"{ANSWER:g} s: frozen, having logged {self.logged_count} errors "
-                             f"{self.logged[:2]}") from None
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise Failure(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.handle(message)
-
-    def handle(self, message):
-        super().handle(message)
-        if message.get("method") == "Runtime.consoleAPICalled":
-            params = message["params"]
-            text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
-            if params["type"] == "error" or NESTED_LOOP_WORDS in text:
-                self.logged_count += 1
-                if len(self.logged) < 10:
-                    self.logged.append(text[:300])
-        # Kept short: a page in a loop sends events without end.
-        del self.events[:-100]
-        del self.exceptions[10:]
-
-    def alive(self):
-        """Fails as frozen unless the page answers at once."""
-        self.evaluate("1")
-
-    def mouse(self, kind, x, y, button="left", buttons=0, clicks=1):
-        self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
-                                               "buttons": buttons, "clickCount": clicks})
-
-    def drag(self, start, end, steps=8):
-        (x0, y0), (x1, y1) = start, end
-        self.mouse("mouseMoved", x0, y0, button="none")
-        self.mouse("mousePressed", x0, y0, buttons=1)
-        for step in range(1, steps + 1):
-            self.mouse("mouseMoved", x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps,
-                       buttons=1)
-        self.mouse("mouseReleased", x1, y1)
-
-    def right_click(self, x, y):
-        self.mouse("mousePressed", x, y, button="right", buttons=2)
-        self.mouse("mouseReleased", x, y, button="right")
-
-    def renderer_rss(self):
-        """The resident memory of the renderer that holds the page, in bytes:
-        the largest of the browser's renderers (the others are spares and
-        the browser's own pages)."""
-        sizes = []
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    command = f.read()
-                # This browser's, by its profile (a renderer rewrites its
-                # arguments as one string).
-                if b"--type=renderer" not in command or self.profile_option not in command:
-                    continue
-                with open(f"/proc/{pid}/status") as f:
-                    for line in f:
-                        if line.startswith("VmRSS:"):
-                            sizes.append(int(line.split()[1]) * 1024)
-            except OSError:
-                continue
-        expect(sizes, "no renderer process found")
-        return max(sizes)
-
-    def wasm_memories(self):
-        """The WebAssembly memories alive in the page's renderer, whatever
-        page made them, after a collection (a heap snapshot takes one)."""
-        chunks = []
-
-        def take(message):
-            if message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
-                chunks.append(message["params"]["chunk"])
-
-        self.send("HeapProfiler.collectGarbage")
-        handle = self.handle
-        self.handle = lambda message: (take(message), handle(message))
-        try:
-            self.send("HeapProfiler.takeHeapSnapshot", {"reportProgress": False})
-        finally:
-            self.handle = handle
-        snapshot = json.loads("".join(chunks))
-        meta = snapshot["snapshot"]["meta"]
-        node_fields, edge_fields = meta["node_fields"], meta["edge_fields"]
-        node_kinds, edge_kinds = meta["node_types"][0], meta["edge_types"][0]
-        kind_at, name_at = node_fields.index("type"), node_fields.index("name")
-        edges_at = node_fields.index("edge_count")
-        edge_kind_at, edge_name_at = edge_fields.index("type"), edge_fields.index("name_or_index")
-        edge_to_at = edge_fields.index("to_node")
-        strings, nodes, edges = snapshot["strings"], snapshot["nodes"], snapshot["edges"]
-        # A memory is an object "Memory" whose prototype is a
-        # "WebAssembly.Memory" (each page has its own prototype).
-        count = 0
-        edge = 0
-        for node in range(0, len(nodes), len(node_fields)):
-            first, edge = edge, edge + nodes[node + edges_at] * len(edge_fields)
-            if node_kinds[nodes[node + kind_at]] != "object" or strings[nodes[node + name_at]] != "Memory":
-                continue
-            for at in range(first, edge, len(edge_fields)):
-                if (edge_kinds[edges[at + edge_kind_at]] == "property"
-                        and strings[edges[at + edge_name_at]] == "__proto__"
-                        and strings[nodes[edges[at + edge_to_at] + name_at]] == "WebAssembly.Memory"):
-                    count += 1
-        return count
+@pytest.fixture
+def page(open_page):
+    return open_page(lambda work: browsers.Chromium(work, answer_within=ANSWER))
 
 
 # -- what the checks share ---------------------------------------------------
@@ -212,10 +69,12 @@ def drag_selected_text(page):
 
 def close_topmost(page, what):
     """Closes the topmost box with its frame's close button."""
-    box = page.windows()[-1][5]
-    close = page.rect_of(f"root => [...root.querySelectorAll('#{box} .title-bar .image-button')].pop()")
+    topmost = page.windows()[-1]
+    box = topmost[5]
+    close = page.close_box_rect(box)
+    assert close, f"{what} shows no close box: the topmost window is {topmost}"
     page.click_rect(close)
-    wait_for(f"{what} to close", lambda: box not in [w[5] for w in page.windows()], timeout=10)
+    browsers.wait_closed(page, box, f"{what} to close", timeout=10)
 
 
 def calculate_answers(page, cases, what):
@@ -223,30 +82,30 @@ def calculate_answers(page, cases, what):
     then the start inputs' results."""
     page.set_box("Total Rise", "x")
     page.press("Calculate")
-    pt.wait_windows(page, 2, f"the Invalid Entry box after {what}")
+    browsers.wait_windows(page, 2, f"the Invalid Entry box after {what}")
     close_topmost(page, "the Invalid Entry box")
-    expect(not page.results().get("Rise (A)"), f"after {what}: the results were not emptied")
+    assert not page.results().get("Rise (A)"), f"after {what}: the results were not emptied"
     for name, text in START.items():
         if page.results().get(name) != text:
             page.set_box(name, text)
     page.press("Calculate")
-    got = pt.wait_results(page, f"the results after {what}", timeout=10)
-    expect([got[n] for n in pt.RESULT_NAMES] == start_results(cases),
-           f"after {what}: results {[got[n] for n in pt.RESULT_NAMES]}, wanted {start_results(cases)}")
+    got = browsers.wait_results(page, f"the results after {what}", timeout=10)
+    assert [got[n] for n in browsers.RESULT_NAMES] == start_results(cases), \
+        f"after {what}: results {[got[n] for n in browsers.RESULT_NAMES]}, wanted {start_results(cases)}"
 
 
 def open_invalid_entry(page):
     page.set_box("Total Rise", "x")
     page.press("Calculate")
-    shown = pt.wait_windows(page, 2, "the Invalid Entry box")
-    expect(shown[1][0] == "ERROR: Invalid Entry!", f"the box is {shown[1][0]!r}")
+    shown = browsers.wait_windows(page, 2, "the Invalid Entry box")
+    assert shown[1][0] == "ERROR: Invalid Entry!", f"the box is {shown[1][0]!r}"
 
 
 def open_help(page):
     page.press("Calculate")  # the focus there, for F1
     page.key("F1", "F1", 112)
-    shown = pt.wait_windows(page, 2, "the F1 box")
-    expect(shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}")
+    shown = browsers.wait_windows(page, 2, "the F1 box")
+    assert shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}"
 
 
 # -- the checks ----------------------------------------------------------------
@@ -281,8 +140,8 @@ def scroll_bar_menu(page, cases):
               {"width": 1024, "height": 420, "deviceScaleFactor": 1, "mobile": False})
     try:
         page.key("F1", "F1", 112)
-        shown = pt.wait_windows(page, 2, "the F1 box")
-        expect(shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}")
+        shown = browsers.wait_windows(page, 2, "the F1 box")
+        assert shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}"
         _, left, top, width, height, _ = page.windows()[-1]
         page.right_click(left + width - SCROLL_BAR_FROM_RIGHT, top + height / 3)
         page.alive()
@@ -297,10 +156,10 @@ def scroll_bar_menu(page, cases):
     # page is loaded again (a fault of its own); the Calculate after this
     # is what matters here.
     page.navigate(page.origin + "/")
-    pt.wait_started(page)
+    browsers.wait_started(page)
 
 
-def check_text_drags(page, cases, args):
+def test_text_drags(page, cases):
     for name, run in (
         ("the Invalid Entry box's text", drag_in_box(open_invalid_entry)),
         ("the F1 box's text", drag_in_box(open_help)),
@@ -311,7 +170,7 @@ def check_text_drags(page, cases, args):
         try:
             run(page, cases)
             calculate_answers(page, cases, name)
-        except Failure as failure:
+        except AssertionError as failure:
             raise type(failure)(f"{name}: {failure}") from None
 
 
@@ -342,7 +201,7 @@ CLICK_SPOTS = [
 ]
 
 
-def check_enter_after_click(page, cases, args):
+def test_enter_after_click(page):
     page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
     for name, opener in (("the Invalid Entry box", open_invalid_entry), ("the F1 box", open_help)):
         for spot, where in CLICK_SPOTS:
@@ -370,11 +229,11 @@ def restart_by_enter(page, presses):
              lambda: page.evaluate("document.activeElement && document.activeElement.id === 'restart'"))
     for _ in range(presses):
         page.key("Enter", "Enter", 13, "\r")
-    pt.wait_started(page)
+    browsers.wait_started(page)
     wait_for("a window", lambda: page.windows(), timeout=10)
 
 
-def check_restarts(page, cases, args):
+def test_restarts(page):
     page.press("Calculate")
     wait_for("the results", lambda: page.results().get("Rise (A)"))
     first_memories = page.wasm_memories()
@@ -405,10 +264,10 @@ def check_restarts(page, cases, args):
             problems.append(f"a burst of three Enters started {count} programs")
     except Frozen:
         raise
-    except Failure as failure:
+    except AssertionError as failure:
         problems.append(f"after a burst of three Enters: {failure}")
-    expect(not problems, "; ".join(problems))
-    pt.check_window(page)
+    assert not problems, "; ".join(problems)
+    browsers.check_window(page)
 
 
 HOSTILE = ["", " ", "x", "-1", "0", "1e308", "1e-308", "NaN", "inf", "9" * 400, "1 1/0", "1/", "½",
@@ -423,8 +282,9 @@ KEYS = [("Enter", "Enter", 13, "\r", 0), ("Escape", "Escape", 27, "", 0), ("Tab"
         ("Home", "Home", 36, "", 4), ("End", "End", 35, "", 4)]
 
 
-def check_monkey(page, cases, args):
-    start = args.replay if args.replay is not None else random.SystemRandom().randrange(2**32)
+def test_monkey(page, cases, request):
+    replay, seconds = request.config.getoption("replay"), request.config.getoption("seconds")
+    start = replay if replay is not None else random.SystemRandom().randrange(2**32)
     print(f"  run {start} (--replay {start} replays it)", flush=True)
     rng = random.Random(start)
     page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
@@ -434,8 +294,8 @@ def check_monkey(page, cases, args):
     started = time.monotonic()
     history = []
     try:
-        events, restarts = monkey_steps(page, rng, args.seconds, started, history)
-    except Failure as failure:
+        events, restarts = monkey_steps(page, rng, seconds, started, history)
+    except AssertionError as failure:
         raise type(failure)(f"run {start}, after {len(history)} events in "
                             f"{time.monotonic() - started:.0f} s: {failure}") from None
     elapsed = time.monotonic() - started
@@ -443,7 +303,7 @@ def check_monkey(page, cases, args):
     print(f"  run {start}: {events} events, {restarts} restarts in {elapsed:.0f} s: {counts}")
     # Still the program it was: a fresh start calculates right.
     page.navigate(page.origin + "/")
-    pt.wait_started(page)
+    browsers.wait_started(page)
     calculate_answers(page, cases, "the monkey")
 
 
@@ -452,7 +312,7 @@ def monkey_steps(page, rng, seconds, started, history):
     while time.monotonic() - started < seconds:
         if page.evaluate("!document.getElementById('ended').hidden"):
             page.click_restart()
-            pt.wait_started(page)
+            browsers.wait_started(page)
             restarts += 1
             continue
         windows = page.windows()
@@ -497,39 +357,6 @@ def monkey_steps(page, rng, seconds, started, history):
         events += 1
         history.append(kind)
         page.alive()
-        expect(not page.exceptions and not page.logged,
-               f"after event {events} ({kind}): {page.exceptions + page.logged}")
+        assert not page.exceptions and not page.logged, \
+            f"after event {events} ({kind}): {page.exceptions + page.logged}"
     return events, restarts
-
-
-CHECKS = {
-    "TextDrags": check_text_drags,
-    "Monkey": check_monkey,
-    "Restarts": check_restarts,
-    "EnterAfterClick": check_enter_after_click,
-}
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--check", choices=sorted(CHECKS), required=True)
-    parser.add_argument("--replay", type=int)
-    parser.add_argument("--seconds", type=float, default=60.0)
-    args, cases = pt.parse_check_arguments(parser)
-    work = tempfile.mkdtemp(prefix="renvik-robust-")
-    server = pt.Server(args.site, work)
-
-    def start():
-        return pt.open_site(Chromium(work, 1024, 768), server)
-
-    def check(page):
-        CHECKS[args.check](page, cases, args)
-        page.pump()
-        expect(not page.logged, f"errors the page logged: {page.logged}")
-
-    # A frozen page takes no screenshot.
-    return pt.run_check(args.check, f"failed-robustness-{args.check}", args.shots, work, server, start, check,
-                        may_shoot=lambda failure: not isinstance(failure, Frozen))
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -9,26 +9,20 @@ run one build's files alone; a reload must then run B's alone, from a
 cache holding B's files; the older build's cache must go, and a cache that
 another app made on the same origin must stay.
 
-  update_test.py --site DIR
-
 Fails on an uncaught exception or an error the browser logs, as the
 page's tests do.
 """
-import argparse
 import gzip
 import hashlib
 import json
 import os
 import re
 import shutil
-import subprocess
-import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import page_test  # noqa: E402 (after the path it is found on)
-from page_test import Failure, expect, wait_for, wait_started  # noqa: E402
+import pytest
+
+import browsers
+from browsers import Failure, Server, wait_for, wait_started
 
 MARKED_SCRIPTS = ("renvik.js", "qtloader.js", "progress.js", "page.js")
 SECTION = "renvik-trial"
@@ -99,26 +93,6 @@ def make_build(site, folder, label, old_build=None, new_build=None):
                 f.write(gzip.compress(data, mtime=0))
 
 
-class Server:
-    def __init__(self, site, work, label, port=0):
-        self.log = os.path.join(work, f"requests-{label}.log")
-        port_file = os.path.join(work, f"port-{label}")
-        self.process = subprocess.Popen([sys.executable, page_test.SERVER, "--port", str(port),
-                                         "--port-file", port_file, "--log", self.log, site])
-        wait_for(f"the server of build {label}", lambda: os.path.exists(port_file) or self.process.poll() is not None)
-        expect(self.process.poll() is None, f"the server of build {label} ended with {self.process.returncode}")
-        with open(port_file) as f:
-            self.port = int(f.read())
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
-
-    def sent(self):
-        with open(self.log) as f:
-            return [line.split() for line in f]
-
-
 def ran(page):
     """The markers of the scripts this document ran and of each wasm it instantiated."""
     return page.evaluate("({scripts: globalThis.renvikTrial || [], wasm: globalThis.renvikTrialWasm || []})")
@@ -176,10 +150,11 @@ def cache_markers(page, cache):
 SWITCHES = ("the browser's look for a new worker", "a reload")
 
 
-def trial(site, work, switch):
+@pytest.mark.parametrize("switch", SWITCHES, ids=["worker-update", "reload"])
+def test_update(site, work, switch):
     with open(os.path.join(site, "sw.js")) as f:
         found = re.search(r'"(?:renvik-)?([0-9][0-9.]*-([0-9a-f]{12}))"', f.read())
-    expect(found, "sw.js names no build")
+    assert found, "sw.js names no build"
     build_a, hash_a = found.group(1), found.group(2)
     hash_b = hashlib.sha256((hash_a + " B").encode()).hexdigest()[:12]
     build_b = build_a.replace(hash_a, hash_b)
@@ -191,8 +166,9 @@ def trial(site, work, switch):
     server = Server(site_a, work, "A")
     port = server.port
     origin = f"http://127.0.0.1:{port}"
-    page = page_test.Chromium(work, 1024, 768)
     try:
+        page = browsers.Chromium(work)
+        page.server = server
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": WASM_WATCH})
         load(page, origin + "/")
         wait_started(page)
@@ -206,7 +182,7 @@ def trial(site, work, switch):
         print(f"  caches: {page.evaluate('caches.keys()')}")
 
         server.stop()
-        server = Server(site_b, work, "B", port)
+        server = page.server = Server(site_b, work, "B", port)
         print(f"build B served; the page comes to it by {switch}")
         if switch == "a reload":
             load(page, "reload")
@@ -224,7 +200,7 @@ def trial(site, work, switch):
         page.send("Network.clearBrowserCache")
         # The page may still run A; Exit and a restart run what it asks for then.
         page.press("Exit")
-        page_test.wait_ended(page, "Exit")
+        browsers.wait_ended(page, "Exit")
         page.click_restart()
         wait_started(page)
         restarted = ran(page)
@@ -248,39 +224,9 @@ def trial(site, work, switch):
         print(f"  caches: {keys}")
         if ANOTHER_APP not in keys:
             problems.append(f"the cache {ANOTHER_APP} is gone: the caches are {keys}")
-        page.pump()
-        if page.exceptions:
-            problems.append(f"uncaught exceptions or errors in the page: {page.exceptions}")
-        foreign = [u for u in page.requests if not u.startswith(origin + "/")
-                   and not u.startswith(("data:", "blob:"))]
-        if foreign:
-            problems.append(f"requests beyond 127.0.0.1: {foreign}")
+        problems += page.problems()
     finally:
-        page.stop()
+        while browsers.Page.live:
+            browsers.Page.live.pop().end()
         server.stop()
-    return problems
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    args = parser.parse_args()
-    problems = []
-    for switch in SWITCHES:
-        work = tempfile.mkdtemp(prefix="renvik-update-")
-        try:
-            problems += [f"by {switch}: {p}" for p in trial(os.path.realpath(args.site), work, switch)]
-        except Failure as failure:
-            problems.append(f"by {switch}: {failure}")
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-    for problem in problems:
-        print("FAIL:", problem)
-    if problems:
-        return 1
-    print("PASS: an update, in chromium")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    assert not problems, "\n".join(f"by {switch}: {p}" for p in problems)
