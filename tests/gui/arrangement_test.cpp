@@ -194,6 +194,93 @@ TEST_F(ScreenChangeTest, ArrangesAgainAndComesBackToTheFixedWindowExactly) {
   }
 }
 
+// Where each control goes in the compact arrangements, relative to its
+// container, on a canvas of the width each is drawn for (360 and 720 px,
+// beside the 28 px scroll bar), and on the phones' canvases, which stretch
+// the lefts and widths and round the edges.
+TEST_F(ScreenChangeTest, CompactPlacesAreWhereTheTablePutsThem) {
+  struct Place {
+    const char* name;
+    const char* parent;
+    QRect column, twoColumns;
+  };
+  // clang-format off
+  const Place kPlaces[] = {
+  {"Frame3",         "compactCanvas", {8, 8, 344, 168},     {8, 8, 344, 168}},
+  {"Label1",         "Frame3",        {12, 24, 156, 20},    {12, 24, 156, 20}},
+  {"lblMaxRise",     "Frame3",        {176, 24, 156, 20},   {176, 24, 156, 20}},
+  {"Label2",         "Frame3",        {12, 96, 156, 20},    {12, 96, 156, 20}},
+  {"Label3",         "Frame3",        {176, 96, 156, 20},   {176, 96, 156, 20}},
+  {"txtTotalRise",   "compactCanvas", {20, 52, 156, 44},    {20, 52, 156, 44}},
+  {"txtMaxRise",     "compactCanvas", {184, 52, 156, 44},   {184, 52, 156, 44}},
+  {"txtTotalRun",    "compactCanvas", {20, 124, 156, 44},   {20, 124, 156, 44}},
+  {"txtTreadThick",  "compactCanvas", {184, 124, 156, 44},  {184, 124, 156, 44}},
+  {"Frame1",         "compactCanvas", {8, 184, 168, 120},   {8, 184, 168, 120}},
+  {"optCommercial",  "Frame1",        {12, 24, 148, 44},    {12, 24, 148, 44}},
+  {"optResidential", "Frame1",        {12, 70, 148, 44},    {12, 70, 148, 44}},
+  {"cmdCalculate",   "compactCanvas", {184, 192, 168, 52},  {184, 192, 168, 52}},
+  {"cmdExit",        "compactCanvas", {184, 252, 168, 52},  {184, 252, 168, 52}},
+  {"Frame2",         "compactCanvas", {8, 312, 344, 168},   {368, 8, 344, 168}},
+  {"Label5",         "Frame2",        {12, 24, 100, 20},    {12, 24, 100, 20}},
+  {"Label9",         "Frame2",        {120, 24, 100, 20},   {120, 24, 100, 20}},
+  {"Label11",        "Frame2",        {228, 24, 104, 20},   {228, 24, 104, 20}},
+  {"Label6",         "Frame2",        {12, 96, 100, 20},    {12, 96, 100, 20}},
+  {"Label10",        "Frame2",        {120, 96, 100, 20},   {120, 96, 100, 20}},
+  {"Label12",        "Frame2",        {228, 96, 104, 20},   {228, 96, 104, 20}},
+  {"txtRise",        "compactCanvas", {20, 356, 100, 44},   {380, 52, 100, 44}},
+  {"txtE",           "compactCanvas", {128, 356, 100, 44},  {488, 52, 100, 44}},
+  {"txtNoRisers",    "compactCanvas", {236, 356, 104, 44},  {596, 52, 104, 44}},
+  {"txtRun",         "compactCanvas", {20, 428, 100, 44},   {380, 124, 100, 44}},
+  {"txtF",           "compactCanvas", {128, 428, 100, 44},  {488, 124, 100, 44}},
+  {"txtNoTreads",    "compactCanvas", {236, 428, 104, 44},  {596, 124, 104, 44}},
+  {"Picture1",       "compactCanvas", {8, 488, 344, 239},   {368, 184, 344, 239}},
+  {"List2",          "compactCanvas", {8, 735, 344, 292},   {8, 312, 344, 292}},
+  };
+  // clang-format on
+  struct Canvas {
+    QRect available;
+    Arrangement arrangement;
+    int width;
+  };
+  const Canvas canvases[] = {{QRect(0, 0, 388, 700), Arrangement::Column, 360},
+                             {QRect(0, 0, 748, 400), Arrangement::TwoColumns, 720}};
+  for (const Canvas& canvas : canvases) {
+    Turn(canvas.available);
+    ASSERT_STREQ(Name(m_window->arrangement()), Name(canvas.arrangement));
+    auto* area = m_window->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->widget()->width(), canvas.width);
+    for (const Place& place : kPlaces) {
+      const QWidget* control = m_window->findChild<QWidget*>(QString::fromLatin1(place.name));
+      ASSERT_NE(control, nullptr) << place.name;
+      const std::string at = std::string(place.name) + " in " + Name(canvas.arrangement);
+      EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(place.parent)) << at;
+      EXPECT_EQ(control->geometry(),
+                canvas.arrangement == Arrangement::Column ? place.column : place.twoColumns)
+          << at;
+    }
+  }
+
+  struct Stretched {
+    QRect available;
+    const char* name;
+    QRect geometry;
+  };
+  const Stretched stretched[] = {
+      {QRect(0, 0, 390, 844), "Frame3", QRect(8, 8, 346, 168)},
+      {QRect(0, 0, 390, 844), "txtNoTreads", QRect(237, 428, 105, 44)},
+      {QRect(0, 0, 390, 844), "Label12", QRect(229, 96, 105, 20)},
+      {QRect(0, 0, 844, 390), "Frame2", QRect(417, 8, 390, 168)},
+      {QRect(0, 0, 844, 390), "txtNoTreads", QRect(675, 124, 118, 44)},
+      {QRect(0, 0, 844, 390), "List2", QRect(9, 312, 390, 292)},
+  };
+  for (const Stretched& place : stretched) {
+    Turn(place.available);
+    EXPECT_EQ(Control(place.name)->geometry(), place.geometry)
+        << place.name << " at " << place.available.width() << " x " << place.available.height();
+  }
+}
+
 // A desktop keeps its window where it is when its available area changes
 // but still holds it, as when a panel comes or goes.
 TEST_F(ScreenChangeTest, AFixedWindowThatStillFitsStaysPut) {
