@@ -8,14 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calc.h"
 
 class QApplication;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,6 +24,7 @@ namespace renvik {
 
 class StairDiagram;
 struct ControlEntry;
+enum class ControlId;
 // How the controls are arranged (window_support.h).
 enum class Arrangement;
 
@@ -83,7 +82,8 @@ class frmRenvik : public QWidget, public StairFields {
   // Frames the window, or leaves it bare, as a window filling the screen is.
   void frameFilled(bool framed);
   void watchScreen(QScreen* screen);
-  void keep(std::string_view name, QWidget* control);
+  // The control of a row of the layout table.
+  QWidget* control(ControlId id) const;
   void connectEvents();
   QLineEdit* field(FieldId id) const;
 
@@ -93,8 +93,6 @@ class frmRenvik : public QWidget, public StairFields {
   QPushButton* m_cmdCalculate = nullptr;
   QPushButton* m_cmdExit = nullptr;
   StairDiagram* m_picture = nullptr;
-  // The captions, for the screen reader's labelled-by relations.
-  std::vector<std::pair<std::string_view, QLabel*>> m_labels;
   bool m_isResidential = false;
 
   // Every control with its row of the table, in the table's order.

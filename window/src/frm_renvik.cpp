@@ -189,24 +189,32 @@ frmRenvik::frmRenvik(QWidget* parent)
 }
 
 void frmRenvik::buildControls() {
-  QWidget* containers[4] = {this, nullptr, nullptr, nullptr};
-  for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlEntry& entry = kControls[i];
-    QWidget* control = CreateControl(entry, containers[static_cast<int>(entry.container)]);
-    control->setObjectName(ToQString(entry.name));
-    PlaceClassic(entry, *control);
-    control->setAccessibleName(ToQString(entry.accessibleName));
-    if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
-    keep(entry.name, control);
-    if (entry.name == "Frame1") containers[1] = control;
-    if (entry.name == "Frame2") containers[2] = control;
-    if (entry.name == "Frame3") containers[3] = control;
-    m_controls.emplace_back(&entry, control);
+  FieldCaptions captions;
+  for (const ControlEntry& entry : kControls) {
+    QWidget* parent = entry.frame ? control(*entry.frame) : this;
+    QWidget* widget = CreateControl(entry, parent);
+    widget->setObjectName(ToQString(entry.name));
+    PlaceClassic(entry, *widget);
+    widget->setAccessibleName(ToQString(entry.accessibleName));
+    if (!entry.tooltip.empty()) widget->setToolTip(ToQString(entry.tooltip));
+    if (entry.field) {
+      if (auto* box = qobject_cast<QLineEdit*>(widget))
+        m_fields[static_cast<std::size_t>(*entry.field)] = box;
+      if (auto* label = qobject_cast<QLabel*>(widget)) captions.emplace_back(*entry.field, label);
+    }
+    m_controls.emplace_back(&entry, widget);
   }
+  m_optResidential = qobject_cast<QRadioButton*>(control(ControlId::optResidential));
+  m_optCommercial = qobject_cast<QRadioButton*>(control(ControlId::optCommercial));
+  m_cmdCalculate = qobject_cast<QPushButton*>(control(ControlId::cmdCalculate));
+  m_cmdExit = qobject_cast<QPushButton*>(control(ControlId::cmdExit));
+  m_picture = qobject_cast<StairDiagram*>(control(ControlId::Picture1));
 
   restack();
-  ConnectAccessibility(m_fields, m_labels, *m_picture);
+  ConnectAccessibility(m_fields, captions, *m_picture);
 }
+
+QWidget* frmRenvik::control(ControlId id) const { return m_controls[RowOf(id)].second; }
 
 // The text boxes over the frames, not under them, and the table's tab order;
 // again after the controls have changed containers, so that it never rests
@@ -222,20 +230,6 @@ void frmRenvik::restack() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
-}
-
-// Holds on to the controls the window works with, as the table makes them.
-void frmRenvik::keep(std::string_view name, QWidget* control) {
-  for (FieldId id : kAllFields) {
-    if (name == FieldName(id))
-      m_fields[static_cast<std::size_t>(id)] = qobject_cast<QLineEdit*>(control);
-  }
-  if (name == "optResidential") m_optResidential = qobject_cast<QRadioButton*>(control);
-  if (name == "optCommercial") m_optCommercial = qobject_cast<QRadioButton*>(control);
-  if (name == "cmdCalculate") m_cmdCalculate = qobject_cast<QPushButton*>(control);
-  if (name == "cmdExit") m_cmdExit = qobject_cast<QPushButton*>(control);
-  if (name == "Picture1") m_picture = qobject_cast<StairDiagram*>(control);
-  if (auto* label = qobject_cast<QLabel*>(control)) m_labels.emplace_back(name, label);
 }
 
 void frmRenvik::connectEvents() {
@@ -374,7 +368,7 @@ void frmRenvik::arrange(Arrangement arrangement) {
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;
   for (const auto& [entry, control] : m_controls) {
-    if (entry->container == Container::Window && control->parentWidget() != windowLevel) {
+    if (!entry->frame && control->parentWidget() != windowLevel) {
       control->setParent(windowLevel);
       control->show();
     }
@@ -410,13 +404,12 @@ void frmRenvik::placeCompact() {
   // so that neighbours keep their gaps.
   const int width = std::max(m_canvas->width(), layout.narrowest);
   const auto across = [&](int x) { return (2 * x * width + layout.width) / (2 * layout.width); };
-  for (std::size_t i = 0; i < layout.count; ++i) {
-    const CompactPlace& place = layout.places[i];
-    for (const auto& [entry, control] : m_controls) {
-      if (entry->name != place.name) continue;
-      const int left = across(place.left);
-      control->setGeometry(left, place.top, across(place.left + place.width) - left, place.height);
-    }
+  for (const CompactPlace& place : kCompactPlaces) {
+    const QRect drawn = CompactRect(layout, place);
+    const int left = across(drawn.left());
+    control(place.control)
+        ->setGeometry(left, drawn.top(), across(drawn.left() + drawn.width()) - left,
+                      drawn.height());
   }
 }
 
