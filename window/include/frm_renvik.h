@@ -58,9 +58,9 @@ class frmRenvik : public QWidget, public StairFields {
   void optCommercial_Click();
   void cmdCalculate_Click();
   void cmdExit_Click();
-  // F1, F2 and F12 show the help, design and notice boxes; the modifier state
-  // (Shift 1, Ctrl 2, Alt 4) is ignored and every other key does nothing here.
-  void cmdCalculate_KeyDown(std::int16_t KeyCode, int Shift);
+  // F1, F2 and F12 show the help, design and notice boxes, whatever modifiers
+  // are held, and return true; every other key does nothing here.
+  bool cmdCalculate_KeyDown(std::int16_t KeyCode);
 
   // The window's modal message box: the request's title and text, one OK
   // button; shown as a press shows its boxes, so that the browser needs no
@@ -104,10 +104,6 @@ class frmRenvik : public QWidget, public StairFields {
   QScreen* m_watchedScreen = nullptr;
   bool m_watchingScreens = false;
 };
-
-// The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;
-// 0 for keys the window does not dispatch.
-std::int16_t VirtualKeyCode(int qtKey);
 
 }  // namespace renvik
 

@@ -141,10 +141,13 @@ QRect CentredIn(const QRect& available, const QSize& size) {
   return area;
 }
 
-// The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
-int ShiftState(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-         (modifiers & Qt::AltModifier ? 4 : 0);
+// The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;
+// 0 for keys the window does not dispatch.
+std::int16_t VirtualKeyCode(int qtKey) {
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -430,45 +433,33 @@ void frmRenvik::cmdCalculate_Click() {
 
 void frmRenvik::cmdExit_Click() { close(); }
 
-void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
+bool frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode) {
   switch (KeyCode) {
     case kKeyF1:
       ShowMessageBox(GeneralHelp());
-      break;
+      return true;
     case kKeyF2:
       ShowMessageBox(DesignInformation());
-      break;
+      return true;
     case kKeyF12:
       ShowMessageBox(Notice());
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
 bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_canvas && event->type() == QEvent::Resize) placeCompact();
-  if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const std::int16_t code = VirtualKeyCode(key->key());
-    if (code == kKeyF1 || code == kKeyF2 || code == kKeyF12) {
-      cmdCalculate_KeyDown(code, ShiftState(key->modifiers()));
-      return true;
-    }
-  }
+  if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress &&
+      cmdCalculate_KeyDown(VirtualKeyCode(static_cast<QKeyEvent*>(event)->key())))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 
 void frmRenvik::ShowMessageBox(const MessageRequest& request) {
   RunWithBoxes(this, *this,
                [&request](StairFields& /*fields*/, const ShowMessage& show) { show(request); }, {});
-}
-
-std::int16_t VirtualKeyCode(int qtKey) {
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
-  }
-  return 0;
 }
 
 }  // namespace renvik
