@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QTest>
 #include <QWidget>
@@ -31,29 +32,38 @@ struct ScreenCase {
   Arrangement expected;
 };
 
+// Where the answer changes, both sides: the classic window and its frame
+// (529 x 407 and 16 x 40), and the two columns beside the scroll bar (720 + 28).
 // clang-format off
 const ScreenCase kScreens[] = {
-  {"a usual desktop",                       {1920, 1040}, Arrangement::Classic},
-  {"1024 x 768 less a panel",               {1024, 740},  Arrangement::Classic},
-  {"800 x 600",                             {800, 600},   Arrangement::Classic},
-  {"640 x 480, the smallest desktop",       {640, 480},   Arrangement::Classic},
-  {"the window and a frame, exactly",       {545, 447},   Arrangement::Classic},
-  {"a pixel too narrow for the frame",      {544, 447},   Arrangement::Column},
-  {"a pixel too low for the frame",         {640, 446},   Arrangement::Column},
-  {"the window alone, with no frame room",  {529, 407},   Arrangement::Column},
-  {"a tablet upright",                      {820, 1180},  Arrangement::Classic},
-  {"a tablet on its side",                  {1180, 820},  Arrangement::Classic},
-  {"a phone upright",                       {390, 844},   Arrangement::Column},
-  {"a small phone upright",                 {360, 720},   Arrangement::Column},
-  {"an old narrow phone",                   {320, 568},   Arrangement::Column},
-  {"a phone on its side",                   {844, 390},   Arrangement::TwoColumns},
-  {"a large phone on its side",             {932, 430},   Arrangement::TwoColumns},
-  {"two columns and a scroll bar, exactly", {744, 400},   Arrangement::TwoColumns},
-  {"too narrow for two columns",            {743, 400},   Arrangement::Column},
-  {"a small phone on its side",             {640, 360},   Arrangement::Column},
-  {"a wide, low browser window",            {1600, 420},  Arrangement::TwoColumns},
-  {"a square too small",                    {500, 500},   Arrangement::Column},
-  {"nothing at all",                        {0, 0},       Arrangement::Column},
+  {"a usual desktop",                          {1920, 1040}, Arrangement::Classic},
+  {"1024 x 768 less a panel",                  {1024, 740},  Arrangement::Classic},
+  {"800 x 600",                                {800, 600},   Arrangement::Classic},
+  {"640 x 480, the smallest desktop",          {640, 480},   Arrangement::Classic},
+  {"the window and a frame, exactly",          {545, 447},   Arrangement::Classic},
+  {"a pixel too narrow for the frame",         {544, 447},   Arrangement::Column},
+  {"a pixel too low for the frame",            {640, 446},   Arrangement::Column},
+  {"the frame's width exactly, very tall",     {545, 2000},  Arrangement::Classic},
+  {"a pixel too narrow for it, very tall",     {544, 2000},  Arrangement::Column},
+  {"the frame's height exactly, very wide",    {4000, 447},  Arrangement::Classic},
+  {"a pixel too low for it, very wide",        {4000, 446},  Arrangement::TwoColumns},
+  {"the window alone, with no frame room",     {529, 407},   Arrangement::Column},
+  {"a tablet upright",                         {820, 1180},  Arrangement::Classic},
+  {"a tablet on its side",                     {1180, 820},  Arrangement::Classic},
+  {"a phone upright",                          {390, 844},   Arrangement::Column},
+  {"a small phone upright",                    {360, 720},   Arrangement::Column},
+  {"an old narrow phone",                      {320, 568},   Arrangement::Column},
+  {"a phone on its side",                      {844, 390},   Arrangement::TwoColumns},
+  {"a large phone on its side",                {932, 430},   Arrangement::TwoColumns},
+  {"two columns and a scroll bar, exactly",    {748, 400},   Arrangement::TwoColumns},
+  {"too narrow for two columns",               {747, 400},   Arrangement::Column},
+  {"two columns, a pixel too low for a frame", {748, 446},   Arrangement::TwoColumns},
+  {"a pixel too narrow for either",            {747, 446},   Arrangement::Column},
+  {"as wide, and high enough for the frame",   {748, 447},   Arrangement::Classic},
+  {"a small phone on its side",                {640, 360},   Arrangement::Column},
+  {"a wide, low browser window",               {1600, 420},  Arrangement::TwoColumns},
+  {"a square too small",                       {500, 500},   Arrangement::Column},
+  {"nothing at all",                           {0, 0},       Arrangement::Column},
 };
 // clang-format on
 
@@ -279,6 +289,22 @@ TEST_F(ScreenChangeTest, CompactPlacesAreWhereTheTablePutsThem) {
     EXPECT_EQ(Control(place.name)->geometry(), place.geometry)
         << place.name << " at " << place.available.width() << " x " << place.available.height();
   }
+}
+
+// At the narrowest screen that gets the two columns, they fit beside the
+// scroll bar as drawn, not squeezed.
+TEST_F(ScreenChangeTest, TwoColumnsFitBesideTheScrollBarWhereTheyStart) {
+  int narrowest = 0;
+  for (int width = 600; width <= 900 && narrowest == 0; ++width) {
+    if (renvik::ChooseArrangement(QSize(width, 400)) == Arrangement::TwoColumns) narrowest = width;
+  }
+  ASSERT_NE(narrowest, 0);
+  Turn(QRect(0, 0, narrowest, 400));
+  ASSERT_STREQ(Name(m_window->arrangement()), Name(Arrangement::TwoColumns));
+  auto* area = m_window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_GE(area->widget()->width(), 720) << "at " << narrowest << " x 400";
 }
 
 // A desktop keeps its window where it is when its available area changes

@@ -228,9 +228,9 @@ Arrangement ChooseArrangement(QSize available) {
       available.height() >= classic.height() + kFrameHeight) {
     return Arrangement::Classic;
   }
-  // Two columns where they fit beside a vertical scroll bar.
-  constexpr int kScrollBar = 24;
-  if (available.width() > available.height() && available.width() >= kTwoColumns.width + kScrollBar)
+  // Two columns where they fit beside the vertical scroll bar.
+  if (available.width() > available.height() &&
+      available.width() >= kTwoColumns.width + kTouchScrollBar)
     return Arrangement::TwoColumns;
   return Arrangement::Column;
 }
