@@ -277,17 +277,12 @@ void frmRenvik::Form_Load() { optResidential_Click(); }
 void frmRenvik::ShowCentred() {
   QScreen* target = QGuiApplication::screenAt(QCursor::pos());
   if (target == nullptr) target = QGuiApplication::primaryScreen();
-  if (target != nullptr &&
-      ChooseArrangement(target->availableGeometry().size()) != Arrangement::Classic) {
+  if (target != nullptr) {
     fitAvailable(target->availableGeometry());
-    watchScreen(target);
-    return;
+  } else {
+    showNormal();
+    RefuseMaximising(*this);
   }
-  if (target != nullptr) setGeometry(CentredIn(target->availableGeometry(), size()));
-  // Shown as a normal window, which show() is not where the platform shows
-  // windows full screen by default (a browser's Qt does): it keeps its size.
-  showNormal();
-  RefuseMaximising(*this);
   watchScreen(target);
 }
 
@@ -314,14 +309,23 @@ void frmRenvik::watchScreen(QScreen* screen) {
 
 void frmRenvik::fitAvailable(const QRect& available) {
   const Arrangement wanted = ChooseArrangement(available.size());
+  // On the screen already, or about to open there.
+  const bool shown = isVisible();
   if (wanted == Arrangement::Classic) {
     // A desktop's window stays where it was put while the screen still holds
     // it; a turned tablet's page puts it back in the middle.
-    if (m_arrangement == Arrangement::Classic && available.contains(frameGeometry())) return;
+    if (shown && m_arrangement == Arrangement::Classic && available.contains(frameGeometry()))
+      return;
     arrange(wanted);
     frameFilled(true);
+    // A window about to open is placed first, so that it opens there; one on
+    // the screen is made normal first, as a platform may put a maximised
+    // window back where it was before as it becomes normal (the browser's does).
+    if (!shown) setGeometry(CentredIn(available, size()));
+    // Shown as a normal window, which show() is not where the platform shows
+    // windows full screen by default (a browser's Qt does): it keeps its size.
     showNormal();
-    setGeometry(CentredIn(available, size()));
+    if (shown) setGeometry(CentredIn(available, size()));
     RefuseMaximising(*this);
     return;
   }
