@@ -100,9 +100,10 @@ const std::string_view kFractionLines[] = {
 // clang-format on
 
 // clang-format off
-// The compact arrangements' places, a block for each group of controls. Every
-// box and button is at least 44 px high, and so is each option, for a
-// fingertip. The options stay one above the other, as the arrow keys expect.
+// The compact arrangements' places, a block for each group of controls, each
+// from its block's corner (in a frame, from the frame's). Every box and
+// button is at least 44 px high, and so is each option, for a fingertip. The
+// options stay one above the other, as the arrow keys expect.
 constexpr CompactPlace kCompactPlaces[kControlCount] = {
   // control            block        left  top   width height
   {I::Frame3,           B::Inputs,   0,    0,    344,  168},

@@ -16,37 +16,14 @@
 namespace renvik {
 
 // Each control by its row of kControls; the enumerators are the controls' names.
+// clang-format off
 enum class ControlId {
-  Picture1,
-  txtTotalRise,
-  txtTotalRun,
-  txtMaxRise,
-  txtTreadThick,
-  Frame1,
-  optCommercial,
-  optResidential,
-  List2,
-  cmdCalculate,
-  cmdExit,
-  txtRise,
-  txtRun,
-  txtE,
-  txtF,
-  txtNoRisers,
-  txtNoTreads,
-  Frame2,
-  Label5,
-  Label6,
-  Label9,
-  Label10,
-  Label11,
-  Label12,
-  Frame3,
-  lblMaxRise,
-  Label3,
-  Label2,
-  Label1
+  Picture1, txtTotalRise, txtTotalRun, txtMaxRise, txtTreadThick, Frame1, optCommercial,
+  optResidential, List2, cmdCalculate, cmdExit, txtRise, txtRun, txtE, txtF, txtNoRisers,
+  txtNoTreads, Frame2, Label5, Label6, Label9, Label10, Label11, Label12, Frame3, lblMaxRise,
+  Label3, Label2, Label1
 };
+// clang-format on
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::Label1) + 1;
 
 constexpr std::size_t RowOf(ControlId id) { return static_cast<std::size_t>(id); }

@@ -309,9 +309,9 @@ void frmRenvik::watchScreen(QScreen* screen) {
 
 void frmRenvik::fitAvailable(const QRect& available) {
   const Arrangement wanted = ChooseArrangement(available.size());
-  // On the screen already, or about to open there.
-  const bool shown = isVisible();
   if (wanted == Arrangement::Classic) {
+    // On the screen already, or about to open there.
+    const bool shown = isVisible();
     // A desktop's window stays where it was put while the screen still holds
     // it; a turned tablet's page puts it back in the middle.
     if (shown && m_arrangement == Arrangement::Classic && available.contains(frameGeometry()))
@@ -414,9 +414,8 @@ void frmRenvik::placeCompact() {
   for (const CompactPlace& place : kCompactPlaces) {
     const QRect drawn = CompactRect(layout, place);
     const int left = across(drawn.left());
-    control(place.control)
-        ->setGeometry(left, drawn.top(), across(drawn.left() + drawn.width()) - left,
-                      drawn.height());
+    const int right = across(drawn.left() + drawn.width());
+    control(place.control)->setGeometry(left, drawn.top(), right - left, drawn.height());
   }
 }
 
