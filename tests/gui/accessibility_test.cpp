@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressTest, ::testing::ValuesIn(kPresses),
 TEST_F(AccessibilityTest, TheHelpBoxesTellNoResults) {
   Calculate();
   g_heard.clear();
-  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1, 0); });
+  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1); });
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_EQ(Told(), std::vector<std::string>{});
 }

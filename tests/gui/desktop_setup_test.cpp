@@ -199,7 +199,7 @@ TEST_P(MessageBoxFitTest, EveryBoxShowsAllItsTextOnTheScreen) {
     const auto seen = AnswerBoxes(
         [&] {
           if (road.key != 0) {
-            m_window->cmdCalculate_KeyDown(road.key, 0);
+            m_window->cmdCalculate_KeyDown(road.key);
           } else {
             m_window->cmdCalculate_Click();
           }
@@ -244,7 +244,7 @@ TEST_F(DesktopTest, ATextTallerThanTheScreenScrolls) {
 TEST_F(DesktopTest, ABoxStillFitsAfterAStyleChange) {
   const DesktopFont font(14);
   std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
-  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1, 0); },
+  const auto seen = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(renvik::kKeyF1); },
                                 [&] {
                                   QWidget* box = QApplication::activeModalWidget();
                                   box->setStyle(style.get());
@@ -605,7 +605,7 @@ TEST_F(RightToLeftTest, TheWindowStaysLeftToRight) {
 TEST_F(RightToLeftTest, EveryBoxStaysLeftToRight) {
   for (std::int16_t key : {renvik::kKeyF1, renvik::kKeyF2, renvik::kKeyF12}) {
     const auto seen =
-        AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(key, 0); },
+        AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(key); },
                     [] { return RightToLeftWidgets(QApplication::activeModalWidget()); });
     ASSERT_EQ(seen.size(), 1u) << key;
     EXPECT_EQ(seen[0].fieldsAtBox, std::vector<std::string>{}) << key;

@@ -577,7 +577,7 @@ frmRenvik* g_unanswered = nullptr;
 // F1, and whatever the watchdog does with its box; where boxes run no loop of
 // their own, the press returns with the box still up.
 void PressF1UntilNoBoxIsUp() {
-  g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1, 0);
+  g_unanswered->cmdCalculate_KeyDown(renvik::kKeyF1);
   AwaitNoModalBox();
 }
 

@@ -95,7 +95,7 @@ TEST_F(WaylandTest, CalculatesAndShowsItsBoxes) {
   EXPECT_EQ(seen[0].title, "Design Violation!");
   EXPECT_EQ(m_window->text(FieldId::txtTotalRun), "130");
 
-  const auto help = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(112, 0); });
+  const auto help = AnswerBoxes([&] { m_window->cmdCalculate_KeyDown(112); });
   ASSERT_EQ(help.size(), 1u);
   EXPECT_EQ(help[0].title, "RENVIK: General Help");
 }

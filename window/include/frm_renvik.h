@@ -8,14 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calc.h"
 
 class QApplication;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,6 +24,7 @@ namespace renvik {
 
 class StairDiagram;
 struct ControlEntry;
+enum class ControlId;
 // How the controls are arranged (window_support.h).
 enum class Arrangement;
 
@@ -59,9 +58,9 @@ class frmRenvik : public QWidget, public StairFields {
   void optCommercial_Click();
   void cmdCalculate_Click();
   void cmdExit_Click();
-  // F1, F2 and F12 show the help, design and notice boxes; the modifier state
-  // (Shift 1, Ctrl 2, Alt 4) is ignored and every other key does nothing here.
-  void cmdCalculate_KeyDown(std::int16_t KeyCode, int Shift);
+  // F1, F2 and F12 show the help, design and notice boxes, whatever modifiers
+  // are held, and return true; every other key does nothing here.
+  bool cmdCalculate_KeyDown(std::int16_t KeyCode);
 
   // The window's modal message box: the request's title and text, one OK
   // button; shown as a press shows its boxes, so that the browser needs no
@@ -83,7 +82,8 @@ class frmRenvik : public QWidget, public StairFields {
   // Frames the window, or leaves it bare, as a window filling the screen is.
   void frameFilled(bool framed);
   void watchScreen(QScreen* screen);
-  void keep(std::string_view name, QWidget* control);
+  // The control of a row of the layout table.
+  QWidget* control(ControlId id) const;
   void connectEvents();
   QLineEdit* field(FieldId id) const;
 
@@ -93,8 +93,6 @@ class frmRenvik : public QWidget, public StairFields {
   QPushButton* m_cmdCalculate = nullptr;
   QPushButton* m_cmdExit = nullptr;
   StairDiagram* m_picture = nullptr;
-  // The captions, for the screen reader's labelled-by relations.
-  std::vector<std::pair<std::string_view, QLabel*>> m_labels;
   bool m_isResidential = false;
 
   // Every control with its row of the table, in the table's order.
@@ -106,10 +104,6 @@ class frmRenvik : public QWidget, public StairFields {
   QScreen* m_watchedScreen = nullptr;
   bool m_watchingScreens = false;
 };
-
-// The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;
-// 0 for keys the window does not dispatch.
-std::int16_t VirtualKeyCode(int qtKey);
 
 }  // namespace renvik
 

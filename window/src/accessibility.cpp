@@ -16,23 +16,6 @@ namespace renvik {
 
 namespace {
 
-// Each caption and the box below it. The boxes belong to the window and the
-// captions to the frames, so Qt, which looks for a box's label among its
-// siblings, finds none: the boxes' interfaces below name them.
-struct Caption {
-  std::string_view label;
-  FieldId box;
-};
-
-// In the window's order: the inputs, then the results.
-constexpr Caption kCaptions[] = {
-    {"Label1", FieldId::txtTotalRise},   {"Label2", FieldId::txtTotalRun},
-    {"lblMaxRise", FieldId::txtMaxRise}, {"Label3", FieldId::txtTreadThick},
-    {"Label5", FieldId::txtRise},        {"Label6", FieldId::txtRun},
-    {"Label9", FieldId::txtE},           {"Label10", FieldId::txtF},
-    {"Label11", FieldId::txtNoRisers},   {"Label12", FieldId::txtNoTreads},
-};
-
 constexpr FieldId kResults[] = {FieldId::txtRise, FieldId::txtRun,      FieldId::txtE,
                                 FieldId::txtF,    FieldId::txtNoRisers, FieldId::txtNoTreads};
 
@@ -229,14 +212,13 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
-void ConnectAccessibility(const FieldBoxes& boxes, const NamedLabels& labels,
+void ConnectAccessibility(const FieldBoxes& boxes, const FieldCaptions& captions,
                           StairDiagram& diagram) {
-  for (const Caption& caption : kCaptions) {
-    // None of the captions holds an "&", so a buddy adds no access key.
-    for (const auto& [name, label] : labels) {
-      if (name == caption.label) label->setBuddy(Box(boxes, caption.box));
-    }
-  }
+  // The boxes belong to the window and the captions to the frames, so Qt,
+  // which looks for a box's label among its siblings, finds none: the boxes'
+  // interfaces name their buddies' instead. None of the captions holds an
+  // "&", so a buddy adds no access key.
+  for (const auto& [id, label] : captions) label->setBuddy(Box(boxes, id));
   const auto describe = [boxes, &diagram] {
     diagram.setAccessibleDescription(DiagramDescription(boxes));
   };

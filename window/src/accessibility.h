@@ -23,8 +23,8 @@ class StairDiagram;
 
 // The window's text boxes, by FieldId, as the window holds them.
 using FieldBoxes = std::array<QLineEdit*, std::size(kAllFields)>;
-// The window's labels, by the names the control table gives them.
-using NamedLabels = std::vector<std::pair<std::string_view, QLabel*>>;
+// The window's captions, each with the field whose box it names.
+using FieldCaptions = std::vector<std::pair<FieldId, QLabel*>>;
 
 // Installs, once, the accessibility interfaces of the window's own controls.
 // Runs before the first control exists: Qt keeps the first interface it
@@ -33,7 +33,7 @@ void InstallAccessibleInterfaces();
 
 // Makes each caption the buddy of its box, and has the diagram's description
 // follow the dimensions on screen. Runs once the window's controls exist.
-void ConnectAccessibility(const FieldBoxes& boxes, const NamedLabels& labels,
+void ConnectAccessibility(const FieldBoxes& boxes, const FieldCaptions& captions,
                           StairDiagram& diagram);
 
 // Each caption and its value, joined by ", " ("Rise (A) 7.71, Run (B) 10.15");

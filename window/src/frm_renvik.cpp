@@ -141,10 +141,13 @@ QRect CentredIn(const QRect& available, const QSize& size) {
   return area;
 }
 
-// The modifier state of a key event: Shift 1, Ctrl 2, Alt 4.
-int ShiftState(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-         (modifiers & Qt::AltModifier ? 4 : 0);
+// The virtual key code of a Qt key: F1 is 112 (kKeyF1), F2 113 ... F24 135;
+// 0 for keys the window does not dispatch.
+std::int16_t VirtualKeyCode(int qtKey) {
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -189,24 +192,32 @@ frmRenvik::frmRenvik(QWidget* parent)
 }
 
 void frmRenvik::buildControls() {
-  QWidget* containers[4] = {this, nullptr, nullptr, nullptr};
-  for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlEntry& entry = kControls[i];
-    QWidget* control = CreateControl(entry, containers[static_cast<int>(entry.container)]);
-    control->setObjectName(ToQString(entry.name));
-    PlaceClassic(entry, *control);
-    control->setAccessibleName(ToQString(entry.accessibleName));
-    if (!entry.tooltip.empty()) control->setToolTip(ToQString(entry.tooltip));
-    keep(entry.name, control);
-    if (entry.name == "Frame1") containers[1] = control;
-    if (entry.name == "Frame2") containers[2] = control;
-    if (entry.name == "Frame3") containers[3] = control;
-    m_controls.emplace_back(&entry, control);
+  FieldCaptions captions;
+  for (const ControlEntry& entry : kControls) {
+    QWidget* parent = entry.frame ? control(*entry.frame) : this;
+    QWidget* widget = CreateControl(entry, parent);
+    widget->setObjectName(ToQString(entry.name));
+    PlaceClassic(entry, *widget);
+    widget->setAccessibleName(ToQString(entry.accessibleName));
+    if (!entry.tooltip.empty()) widget->setToolTip(ToQString(entry.tooltip));
+    if (entry.field) {
+      if (auto* box = qobject_cast<QLineEdit*>(widget))
+        m_fields[static_cast<std::size_t>(*entry.field)] = box;
+      if (auto* label = qobject_cast<QLabel*>(widget)) captions.emplace_back(*entry.field, label);
+    }
+    m_controls.emplace_back(&entry, widget);
   }
+  m_optResidential = qobject_cast<QRadioButton*>(control(ControlId::optResidential));
+  m_optCommercial = qobject_cast<QRadioButton*>(control(ControlId::optCommercial));
+  m_cmdCalculate = qobject_cast<QPushButton*>(control(ControlId::cmdCalculate));
+  m_cmdExit = qobject_cast<QPushButton*>(control(ControlId::cmdExit));
+  m_picture = qobject_cast<StairDiagram*>(control(ControlId::Picture1));
 
   restack();
-  ConnectAccessibility(m_fields, m_labels, *m_picture);
+  ConnectAccessibility(m_fields, captions, *m_picture);
 }
+
+QWidget* frmRenvik::control(ControlId id) const { return m_controls[RowOf(id)].second; }
 
 // The text boxes over the frames, not under them, and the table's tab order;
 // again after the controls have changed containers, so that it never rests
@@ -222,20 +233,6 @@ void frmRenvik::restack() {
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
-}
-
-// Holds on to the controls the window works with, as the table makes them.
-void frmRenvik::keep(std::string_view name, QWidget* control) {
-  for (FieldId id : kAllFields) {
-    if (name == FieldName(id))
-      m_fields[static_cast<std::size_t>(id)] = qobject_cast<QLineEdit*>(control);
-  }
-  if (name == "optResidential") m_optResidential = qobject_cast<QRadioButton*>(control);
-  if (name == "optCommercial") m_optCommercial = qobject_cast<QRadioButton*>(control);
-  if (name == "cmdCalculate") m_cmdCalculate = qobject_cast<QPushButton*>(control);
-  if (name == "cmdExit") m_cmdExit = qobject_cast<QPushButton*>(control);
-  if (name == "Picture1") m_picture = qobject_cast<StairDiagram*>(control);
-  if (auto* label = qobject_cast<QLabel*>(control)) m_labels.emplace_back(name, label);
 }
 
 void frmRenvik::connectEvents() {
@@ -280,17 +277,12 @@ void frmRenvik::Form_Load() { optResidential_Click(); }
 void frmRenvik::ShowCentred() {
   QScreen* target = QGuiApplication::screenAt(QCursor::pos());
   if (target == nullptr) target = QGuiApplication::primaryScreen();
-  if (target != nullptr &&
-      ChooseArrangement(target->availableGeometry().size()) != Arrangement::Classic) {
+  if (target != nullptr) {
     fitAvailable(target->availableGeometry());
-    watchScreen(target);
-    return;
+  } else {
+    showNormal();
+    RefuseMaximising(*this);
   }
-  if (target != nullptr) setGeometry(CentredIn(target->availableGeometry(), size()));
-  // Shown as a normal window, which show() is not where the platform shows
-  // windows full screen by default (a browser's Qt does): it keeps its size.
-  showNormal();
-  RefuseMaximising(*this);
   watchScreen(target);
 }
 
@@ -318,13 +310,22 @@ void frmRenvik::watchScreen(QScreen* screen) {
 void frmRenvik::fitAvailable(const QRect& available) {
   const Arrangement wanted = ChooseArrangement(available.size());
   if (wanted == Arrangement::Classic) {
+    // On the screen already, or about to open there.
+    const bool shown = isVisible();
     // A desktop's window stays where it was put while the screen still holds
     // it; a turned tablet's page puts it back in the middle.
-    if (m_arrangement == Arrangement::Classic && available.contains(frameGeometry())) return;
+    if (shown && m_arrangement == Arrangement::Classic && available.contains(frameGeometry()))
+      return;
     arrange(wanted);
     frameFilled(true);
+    // A window about to open is placed first, so that it opens there; one on
+    // the screen is made normal first, as a platform may put a maximised
+    // window back where it was before as it becomes normal (the browser's does).
+    if (!shown) setGeometry(CentredIn(available, size()));
+    // Shown as a normal window, which show() is not where the platform shows
+    // windows full screen by default (a browser's Qt does): it keeps its size.
     showNormal();
-    setGeometry(CentredIn(available, size()));
+    if (shown) setGeometry(CentredIn(available, size()));
     RefuseMaximising(*this);
     return;
   }
@@ -374,7 +375,7 @@ void frmRenvik::arrange(Arrangement arrangement) {
   m_arrangement = arrangement;
   QWidget* windowLevel = compact ? m_canvas : this;
   for (const auto& [entry, control] : m_controls) {
-    if (entry->container == Container::Window && control->parentWidget() != windowLevel) {
+    if (!entry->frame && control->parentWidget() != windowLevel) {
       control->setParent(windowLevel);
       control->show();
     }
@@ -410,13 +411,11 @@ void frmRenvik::placeCompact() {
   // so that neighbours keep their gaps.
   const int width = std::max(m_canvas->width(), layout.narrowest);
   const auto across = [&](int x) { return (2 * x * width + layout.width) / (2 * layout.width); };
-  for (std::size_t i = 0; i < layout.count; ++i) {
-    const CompactPlace& place = layout.places[i];
-    for (const auto& [entry, control] : m_controls) {
-      if (entry->name != place.name) continue;
-      const int left = across(place.left);
-      control->setGeometry(left, place.top, across(place.left + place.width) - left, place.height);
-    }
+  for (const CompactPlace& place : kCompactPlaces) {
+    const QRect drawn = CompactRect(layout, place);
+    const int left = across(drawn.left());
+    const int right = across(drawn.left() + drawn.width());
+    control(place.control)->setGeometry(left, drawn.top(), right - left, drawn.height());
   }
 }
 
@@ -437,45 +436,33 @@ void frmRenvik::cmdCalculate_Click() {
 
 void frmRenvik::cmdExit_Click() { close(); }
 
-void frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode, int /*Shift*/) {
+bool frmRenvik::cmdCalculate_KeyDown(std::int16_t KeyCode) {
   switch (KeyCode) {
     case kKeyF1:
       ShowMessageBox(GeneralHelp());
-      break;
+      return true;
     case kKeyF2:
       ShowMessageBox(DesignInformation());
-      break;
+      return true;
     case kKeyF12:
       ShowMessageBox(Notice());
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
 bool frmRenvik::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_canvas && event->type() == QEvent::Resize) placeCompact();
-  if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const std::int16_t code = VirtualKeyCode(key->key());
-    if (code == kKeyF1 || code == kKeyF2 || code == kKeyF12) {
-      cmdCalculate_KeyDown(code, ShiftState(key->modifiers()));
-      return true;
-    }
-  }
+  if (watched == m_cmdCalculate && event->type() == QEvent::KeyPress &&
+      cmdCalculate_KeyDown(VirtualKeyCode(static_cast<QKeyEvent*>(event)->key())))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 
 void frmRenvik::ShowMessageBox(const MessageRequest& request) {
   RunWithBoxes(this, *this,
                [&request](StairFields& /*fields*/, const ShowMessage& show) { show(request); }, {});
-}
-
-std::int16_t VirtualKeyCode(int qtKey) {
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-    return static_cast<std::int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
-  }
-  return 0;
 }
 
 }  // namespace renvik

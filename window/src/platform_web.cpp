@@ -14,14 +14,15 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
+#include <cstdint>
 
+#include "frm_renvik.h"
 #include "platform.h"
+#include "window_support.h"
 
 // Qt's switch for access keys (documented with QKeySequence, declared in no
 // header).
@@ -58,16 +59,15 @@ class NoNestedLoops final : public QObject {
   }
 };
 
-// F1, F2 or F12 (1, 2, 12), given to Calculate as if typed there, where the
-// window shows its help boxes; nothing while a box is up, as then the keys
-// cannot reach Calculate either.
+// F1, F2 or F12 (1, 2, 12), as if typed on Calculate, where the window shows
+// its help boxes; nothing while a box is up, as then the keys cannot reach
+// Calculate either.
 void PressHelpKey(int number) {
   if (number < 1 || number > 12 || QApplication::activeModalWidget() != nullptr) return;
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* calculate = window->findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
-    if (calculate == nullptr || !calculate->isVisible()) continue;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1 + (number - 1), Qt::NoModifier);
-    QCoreApplication::sendEvent(calculate, &press);
+    auto* form = qobject_cast<frmRenvik*>(window);
+    if (form == nullptr || !form->isVisible()) continue;
+    form->cmdCalculate_KeyDown(static_cast<std::int16_t>(kKeyF1 + (number - 1)));
     return;
   }
 }

@@ -1,5 +1,6 @@
 #include "stair_diagram.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -367,7 +368,12 @@ qreal Contrast(const QColor& a, const QColor& b) {
 // Text needs 4.5:1 to be read; below that the drawing's letters are lost.
 constexpr qreal kLeastContrast = 4.5;
 
-}  // namespace
+// The diagram's page and ink: the colour scheme's Base and Text, or black on
+// white where those two are too close to read.
+struct DiagramColours {
+  QColor paper;
+  QColor ink;
+};
 
 DiagramColours DiagramColoursOf(const QPalette& palette) {
   // Base and Text are the scheme's own pair for a document's page and its text.
@@ -375,6 +381,8 @@ DiagramColours DiagramColoursOf(const QPalette& palette) {
   if (Contrast(scheme.paper, scheme.ink) >= kLeastContrast) return scheme;
   return {Qt::white, Qt::black};
 }
+
+}  // namespace
 
 void StairDiagram::setTextShown(bool shown) {
   m_textShown = shown;

@@ -4,20 +4,9 @@
 #ifndef RENVIK_STAIR_DIAGRAM_H
 #define RENVIK_STAIR_DIAGRAM_H
 
-#include <QColor>
 #include <QFrame>
 
-class QPalette;
-
 namespace renvik {
-
-// The diagram's page and ink: the colour scheme's Base and Text, or black on
-// white where those two are too close to read.
-struct DiagramColours {
-  QColor paper;
-  QColor ink;
-};
-DiagramColours DiagramColoursOf(const QPalette& palette);
 
 class StairDiagram : public QFrame {
   Q_OBJECT

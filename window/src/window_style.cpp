@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "png_image.h"
+#include "window_support.h"
 
 namespace renvik {
 
@@ -41,8 +42,7 @@ int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_RadioButtonLabelSpacing:
       return TouchSized(widget) ? 8 : 4;
     case PM_ScrollBarExtent:
-      // A scroll bar a finger drags.
-      if (TouchSized(widget)) return 28;
+      if (TouchSized(widget)) return kTouchScrollBar;
       return QProxyStyle::pixelMetric(metric, option, widget);
     default:
       return QProxyStyle::pixelMetric(metric, option, widget);

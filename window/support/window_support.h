@@ -44,10 +44,12 @@ Arrangement ChooseArrangement(QSize available);
 
 // What the compact arrangements and the boxes on their screens keep to, in
 // logical pixels (CSS pixels in the browser): the side of anything tapped,
-// and the text in boxes and in captions.
+// the text in boxes and in captions, and the scroll bars.
 inline constexpr int kTouchTarget = 44;
 inline constexpr int kCompactBoxTextPixels = 16;
 inline constexpr int kCompactCaptionPixels = 14;
+// The width of the compact arrangements' scroll bars, which a finger drags.
+inline constexpr int kTouchScrollBar = 28;
 
 // The virtual key codes cmdCalculate_KeyDown dispatches.
 inline constexpr std::int16_t kKeyF1 = 112;
