@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """What a screen reader and a phone's keyboard get of Renvik's page in
 headless Chromium, over the DevTools protocol: the focused accessibility
-node after each Tab, the names of the controls, ids and images, what a tap
-focuses, where a message box's accessible OK is, and no warning that an
-element hidden from screen readers holds the focus.
+node after each Tab, each box's name and value (in its element and in the
+tree, once) after each Tab and key, the names of the controls, ids and
+images, what a tap focuses, where a message box's accessible OK is, and no
+warning that an element hidden from screen readers holds the focus.
 
   accessibility_test.py --check NAME --site DIR --cases JSON [--shots DIR]
 
-Checks: TabStops, Names, Taps, MessageBox. Each also fails as page_test.py's
-do (an uncaught exception, an error the browser logs, a request beyond
-127.0.0.1) and on Chromium's aria-hidden focus warning.
+Checks: TabStops, Keys, Names, Taps, MessageBox. Each also fails as
+page_test.py's do (an uncaught exception, an error the browser logs, a
+request beyond 127.0.0.1) and on Chromium's aria-hidden focus warning.
 """
 import argparse
 import os
@@ -56,31 +57,101 @@ def has_property(node, name):
     return any(p["name"] == name and p["value"].get("value") for p in node.get("properties", []))
 
 
-def check_tab_stops(page, cases, shots):
+# Where each Tab from Calculate goes, round to Calculate again.
+TAB_ORDER = ["Exit"] + RESULT_NAMES + INPUT_NAMES + ["Residential", "Calculate"]
+
+
+def boxes(page):
+    """Each box's name with the value of its own accessible element, as the
+    DOM holds it, and the values of the tree's text boxes of that name."""
+    own = page.evaluate(
+        f"(() => {{ const root = {page.ROOT}; if (!root) return {{}}; return Object.fromEntries("
+        "[...root.querySelectorAll('.qt-window-a11y-container input[aria-label]')]"
+        ".map(e => [e.getAttribute('aria-label'), e.value])); })()")
+    tree = {}
+    for node in ax_nodes(page):
+        name = node.get("name", {}).get("value", "")
+        if node["role"]["value"] == "textbox" and name in own:
+            tree.setdefault(name, []).append(str(node.get("value", {}).get("value", "")))
+    return {name: (own.get(name), tree.get(name, [])) for name in RESULT_NAMES + INPUT_NAMES}
+
+
+def expect_boxes(page, texts, when):
+    """Every box's element holds its text, and the tree has the box once, with that text."""
+    want = {name: (text, [text]) for name, text in texts.items()}
+    try:
+        got = wait_for(f"the boxes {when}", lambda: (lambda b: b if b == want else None)(boxes(page)), timeout=5)
+    except Failure:
+        got = boxes(page)
+    print(f"{when}: " + "; ".join(f"{name} {own!r} {tree}" for name, (own, tree) in got.items()))
+    wrong = {name: got[name] for name in want if got[name] != want[name]}
+    expect(not wrong, f"{when}, (the element's value, the tree's values) of the boxes {wrong}, "
+           f"wanted {[want[name] for name in wrong]}")
+
+
+def calculated(page, cases):
+    """Presses Calculate on the start inputs; every box's text, by name, once the results are in."""
     start = cases[0]
-    inputs = dict(zip(INPUT_NAMES, start["inputs"]))
-    results = dict(zip(RESULT_NAMES, start["results"]))
+    texts = dict(zip(INPUT_NAMES, start["inputs"]))
+    texts.update(zip(RESULT_NAMES, start["results"]))
     # Calculate, pressed, keeps the keyboard; from there each Tab.
     page.press("Calculate")
-    wait_for("the results", lambda: page.results().get("Rise (A)") == results["Rise (A)"])
-    stops = [("button", "Exit", "")]
-    stops += [("textbox", name, results[name]) for name in RESULT_NAMES]
-    stops += [("textbox", name, inputs[name]) for name in INPUT_NAMES]
-    stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
+    wait_for("the results", lambda: page.results().get("Rise (A)") == texts["Rise (A)"])
     expect(focused_node(page)[:2] == ("button", "Calculate"),
            f"after pressing Calculate the focused node is {focused_node(page)}")
+    return texts
+
+
+def tab(page, name):
+    """Presses Tab, which should take the focus to name; the focused node then."""
+    page.key("Tab", "Tab", 9)
+    # The focus moves on Qt's side first; wait until the page's follows.
+    try:
+        return wait_for(f"the focus on {name!r}",
+                        lambda: (lambda n: n if n and n[1] == name else None)(focused_node(page)), timeout=5)
+    except Failure:
+        return focused_node(page)
+
+
+def check_tab_stops(page, cases, shots):
+    texts = calculated(page, cases)
+    stops = [("button", "Exit", "")]
+    stops += [("textbox", name, texts[name]) for name in RESULT_NAMES + INPUT_NAMES]
+    stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
     seen = []
     for want in stops:
-        page.key("Tab", "Tab", 9)
-        # The focus moves on Qt's side first; wait until the page's follows.
-        try:
-            got = wait_for(f"the focus on {want[1]!r}",
-                           lambda: (lambda n: n if n and n[1] == want[1] else None)(focused_node(page)), timeout=5)
-        except Failure:
-            got = focused_node(page)
+        got = tab(page, want[1])
         seen.append(got)
         print(f"Tab: {got}")
         expect(got == want, f"after Tab {len(seen)} the focused node is {got}, wanted {want}; so far {seen}")
+        expect_boxes(page, texts, f"after Tab {len(seen)}, to {want[1]}")
+
+
+# Keys typed into a box that a Tab has selected the whole of, in turn: the
+# first a single key over one character.
+TYPED = [("Max Rise", "7"), ("Tread Thick. (D)", "3.125"), ("Total Run", "150"), ("Max Rise", "77")]
+
+
+def check_keys(page, cases, shots):
+    texts = calculated(page, cases)
+    at = TAB_ORDER.index("Calculate")
+
+    def next_stop():
+        nonlocal at
+        at = (at + 1) % len(TAB_ORDER)
+        got = tab(page, TAB_ORDER[at])
+        expect(got and got[1] == TAB_ORDER[at], f"a Tab took the focus to {got}, wanted {TAB_ORDER[at]!r}")
+        expect_boxes(page, texts, f"after a Tab to {TAB_ORDER[at]}")
+
+    for box, keys in TYPED:
+        next_stop()
+        while TAB_ORDER[at] != box:
+            next_stop()
+        for i in range(len(keys)):
+            page.type_text(keys[i])
+            texts[box] = keys[:i + 1]
+            expect_boxes(page, texts, f"after {keys[:i + 1]!r} typed into {box}")
+    next_stop()
 
 
 def check_names(page, cases, shots):
@@ -166,6 +237,7 @@ def check_message_box(page, cases, shots):
 
 CHECKS = {
     "TabStops": check_tab_stops,
+    "Keys": check_keys,
     "Names": check_names,
     "Taps": check_taps,
     "MessageBox": check_message_box,
