@@ -127,9 +127,21 @@ def check_tab_stops(page, cases, shots):
         expect_boxes(page, texts, f"after Tab {len(seen)}, to {want[1]}")
 
 
-# Keys typed into a box that a Tab has selected the whole of, in turn: the
-# first a single key over one character.
-TYPED = [("Max Rise", "7"), ("Tread Thick. (D)", "3.125"), ("Total Run", "150"), ("Max Rise", "77")]
+def typed(text):
+    """Each key of text, with the box's text after it."""
+    return [(key, text[:i + 1]) for i, key in enumerate(text)]
+
+
+# Undo and redo, with Ctrl.
+CTRL_KEYS = {"Ctrl+Z": ("z", "KeyZ", 90), "Ctrl+Y": ("y", "KeyY", 89)}
+# Keys pressed in a box that a Tab has selected the whole of, in turn, each
+# with the box's text after it: the first a single key over one character.
+TYPED = [
+    ("Max Rise", typed("7") + [("Ctrl+Z", "8"), ("Ctrl+Y", "7")]),
+    ("Tread Thick. (D)", typed("3.125")),
+    ("Total Run", typed("150")),
+    ("Max Rise", typed("77")),
+]
 
 
 def check_keys(page, cases, shots):
@@ -147,10 +159,13 @@ def check_keys(page, cases, shots):
         next_stop()
         while TAB_ORDER[at] != box:
             next_stop()
-        for i in range(len(keys)):
-            page.type_text(keys[i])
-            texts[box] = keys[:i + 1]
-            expect_boxes(page, texts, f"after {keys[:i + 1]!r} typed into {box}")
+        for key, text in keys:
+            if key in CTRL_KEYS:
+                page.key(*CTRL_KEYS[key], modifiers=2)
+            else:
+                page.type_text(key)
+            texts[box] = text
+            expect_boxes(page, texts, f"after {key} in {box}, which holds {text!r}")
     next_stop()
 
 
