@@ -193,6 +193,10 @@ def check_names(page, cases, shots):
         f"{every}.filter(e => e.closest('.qt-window-a11y-container') && e.tagName !== 'BUTTON'"
         " && e.tagName !== 'INPUT' && e.tabIndex >= 0).map(e => e.tagName + ' ' + (e.value || e.textContent))")
     expect(not focusable_captions, f"focusable captions: {focusable_captions}")
+    # What a screen reader is not to meet, Tab does not reach either.
+    hidden_stops = page.evaluate(f"{every}.filter(e => e.getAttribute('aria-hidden') === 'true' && e.tabIndex >= 0)"
+                                 ".map(e => e.tagName + ' ' + (e.getAttribute('aria-label') || e.id))")
+    expect(not hidden_stops, f"aria-hidden elements in the tab order: {hidden_stops}")
 
 
 def check_taps(page, cases, shots):
