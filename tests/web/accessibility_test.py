@@ -1,7 +1,8 @@
 """What a screen reader and a phone's keyboard get of Renvik's page in
 headless Chromium, over the DevTools protocol: the focused accessibility
-node after each Tab, the names of the controls, ids and images, what a tap
-focuses, where a message box's accessible OK is, and no warning that an
+node after each Tab, each box's name and value (in its element and in the
+tree, once) after each Tab and key, the names of the controls, ids and
+images, what a tap focuses, where a message box's accessible OK is, and no warning that an
 element hidden from screen readers holds the focus (each test also fails
 on Chromium's aria-hidden focus warning).
 """
@@ -58,31 +59,116 @@ def has_property(node, name):
     return any(p["name"] == name and p["value"].get("value") for p in node.get("properties", []))
 
 
-def test_tab_stops(page, cases):
+# Where each Tab from Calculate goes, round to Calculate again.
+TAB_ORDER = ["Exit"] + RESULT_NAMES + INPUT_NAMES + ["Residential", "Calculate"]
+
+
+def boxes(page):
+    """Each box's name with the value of its own accessible element, as the
+    DOM holds it, and the values of the tree's text boxes of that name."""
+    own = page.evaluate(
+        f"(() => {{ const root = {browsers.ROOT}; if (!root) return {{}}; return Object.fromEntries("
+        "[...root.querySelectorAll('.qt-window-a11y-container input[aria-label]')]"
+        ".map(e => [e.getAttribute('aria-label'), e.value])); })()")
+    tree = {}
+    for node in ax_nodes(page):
+        name = node.get("name", {}).get("value", "")
+        if node["role"]["value"] == "textbox" and name in own:
+            tree.setdefault(name, []).append(str(node.get("value", {}).get("value", "")))
+    return {name: (own.get(name), tree.get(name, [])) for name in RESULT_NAMES + INPUT_NAMES}
+
+
+def expect_boxes(page, texts, when):
+    """Every box's element holds its text, and the tree has the box once, with that text."""
+    want = {name: (text, [text]) for name, text in texts.items()}
+    try:
+        got = wait_for(f"the boxes {when}", lambda: (lambda b: b if b == want else None)(boxes(page)), timeout=5)
+    except Failure:
+        got = boxes(page)
+    print(f"{when}: " + "; ".join(f"{name} {own!r} {tree}" for name, (own, tree) in got.items()))
+    wrong = {name: got[name] for name in want if got[name] != want[name]}
+    assert not wrong, \
+        f"{when}, (the element's value, the tree's values) of the boxes {wrong}, wanted {[want[name] for name in wrong]}"
+
+
+def calculated(page, cases):
+    """Presses Calculate on the start inputs; every box's text, by name, once the results are in."""
     start = cases[0]
-    inputs = dict(zip(INPUT_NAMES, start["inputs"]))
-    results = dict(zip(RESULT_NAMES, start["results"]))
+    texts = dict(zip(INPUT_NAMES, start["inputs"]))
+    texts.update(zip(RESULT_NAMES, start["results"]))
     # Calculate, pressed, keeps the keyboard; from there each Tab.
     page.press("Calculate")
-    wait_for("the results", lambda: page.results().get("Rise (A)") == results["Rise (A)"])
-    stops = [("button", "Exit", "")]
-    stops += [("textbox", name, results[name]) for name in RESULT_NAMES]
-    stops += [("textbox", name, inputs[name]) for name in INPUT_NAMES]
-    stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
+    wait_for("the results", lambda: page.results().get("Rise (A)") == texts["Rise (A)"])
     assert focused_node(page)[:2] == ("button", "Calculate"), \
         f"after pressing Calculate the focused node is {focused_node(page)}"
+    return texts
+
+
+def tab(page, name):
+    """Presses Tab, which should take the focus to name; the focused node then."""
+    page.key("Tab", "Tab", 9)
+    # The focus moves on Qt's side first; wait until the page's follows.
+    try:
+        return wait_for(f"the focus on {name!r}",
+                        lambda: (lambda n: n if n and n[1] == name else None)(focused_node(page)), timeout=5)
+    except Failure:
+        return focused_node(page)
+
+
+def test_tab_stops(page, cases):
+    texts = calculated(page, cases)
+    stops = [("button", "Exit", "")]
+    stops += [("textbox", name, texts[name]) for name in RESULT_NAMES + INPUT_NAMES]
+    stops += [("radio", "Residential", ""), ("button", "Calculate", "")]
     seen = []
     for want in stops:
-        page.key("Tab", "Tab", 9)
-        # The focus moves on Qt's side first; wait until the page's follows.
-        try:
-            got = wait_for(f"the focus on {want[1]!r}",
-                           lambda: (lambda n: n if n and n[1] == want[1] else None)(focused_node(page)), timeout=5)
-        except Failure:
-            got = focused_node(page)
+        got = tab(page, want[1])
         seen.append(got)
         print(f"Tab: {got}")
         assert got == want, f"after Tab {len(seen)} the focused node is {got}, wanted {want}; so far {seen}"
+        expect_boxes(page, texts, f"after Tab {len(seen)}, to {want[1]}")
+
+
+def typed(text):
+    """Each key of text, with the box's text after it."""
+    return [(key, text[:i + 1]) for i, key in enumerate(text)]
+
+
+# Undo and redo, with Ctrl.
+CTRL_KEYS = {"Ctrl+Z": ("z", "KeyZ", 90), "Ctrl+Y": ("y", "KeyY", 89)}
+# Keys pressed in a box that a Tab has selected the whole of, in turn, each
+# with the box's text after it: the first a single key over one character.
+TYPED = [
+    ("Max Rise", typed("7") + [("Ctrl+Z", "8"), ("Ctrl+Y", "7")]),
+    ("Tread Thick. (D)", typed("3.125")),
+    ("Total Run", typed("150")),
+    ("Max Rise", typed("77")),
+]
+
+
+def test_keys(page, cases):
+    texts = calculated(page, cases)
+    at = TAB_ORDER.index("Calculate")
+
+    def next_stop():
+        nonlocal at
+        at = (at + 1) % len(TAB_ORDER)
+        got = tab(page, TAB_ORDER[at])
+        assert got and got[1] == TAB_ORDER[at], f"a Tab took the focus to {got}, wanted {TAB_ORDER[at]!r}"
+        expect_boxes(page, texts, f"after a Tab to {TAB_ORDER[at]}")
+
+    for box, keys in TYPED:
+        next_stop()
+        while TAB_ORDER[at] != box:
+            next_stop()
+        for key, text in keys:
+            if key in CTRL_KEYS:
+                page.key(*CTRL_KEYS[key], modifiers=2)
+            else:
+                page.type_text(key)
+            texts[box] = text
+            expect_boxes(page, texts, f"after {key} in {box}, which holds {text!r}")
+    next_stop()
 
 
 def test_names(page):
@@ -109,6 +195,10 @@ def test_names(page):
         f"{every}.filter(e => e.closest('.qt-window-a11y-container') && e.tagName !== 'BUTTON'"
         " && e.tagName !== 'INPUT' && e.tabIndex >= 0).map(e => e.tagName + ' ' + (e.value || e.textContent))")
     assert not focusable_captions, f"focusable captions: {focusable_captions}"
+    # What a screen reader is not to meet, Tab does not reach either.
+    hidden_stops = page.evaluate(f"{every}.filter(e => e.getAttribute('aria-hidden') === 'true' && e.tabIndex >= 0)"
+                                 ".map(e => e.tagName + ' ' + (e.getAttribute('aria-label') || e.id))")
+    assert not hidden_stops, f"aria-hidden elements in the tab order: {hidden_stops}"
 
 
 def test_taps(page):
