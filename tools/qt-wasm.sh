@@ -56,11 +56,11 @@ fi
 # the wasm platform plugin does not build without it, nor without drag and
 # drop, which needs XPM for its cursors). The window and its boxes use
 # labels, line edits, push and radio buttons, group boxes, a list widget, a
-# scroll area that a finger scrolls (the scroller, and with it gestures),
-# message boxes, the line edit's context menu and tooltips; a
-# static link drops most of the rest, but not what the style, the
-# accessibility factory or QWidget itself reach. optimize_size builds Qt
-# with -Os, and sha3_fast off builds QCryptographicHash's SHA-3, which comes
+# scroll area that scrolls by its scroll bar (so no scroller, nor gestures),
+# message boxes, the line edit's context menu and tooltips; a static link
+# drops most of the rest, but not what the style, the accessibility factory
+# or QWidget itself reach. optimize_size builds Qt with -Oz (Qt's choice for
+# clang), and sha3_fast off builds QCryptographicHash's SHA-3, which comes
 # along unused, in its small form.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
@@ -139,9 +139,11 @@ configure_options=(
   -DFEATURE_textbrowser=OFF
   -DFEATURE_graphicsview=OFF
   -DFEATURE_graphicseffect=OFF
+  -DFEATURE_scroller=OFF
   -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF
   -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_gestures=OFF
   -DFEATURE_sha3_fast=OFF
   -DFEATURE_statemachine=OFF
   -DFEATURE_system_zlib=OFF
