@@ -4,8 +4,9 @@
 
 # What the program's link adds to Qt's. No eval or new Function anywhere, so
 # that the page's policy can forbid them; exceptions as compiled
-# (renvik_target_defaults).
-target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0)
+# (renvik_target_defaults); and the whole program's wasm optimised for size
+# as Qt's code is compiled (-Oz, past MinSizeRel's -Os).
+target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0 -Oz)
 # The static Qt's wasm platform plugin, linked in and registered at start.
 include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
 renvik_find_qt_plugin(QWasmIntegrationPlugin)
