@@ -61,9 +61,12 @@ fi
 # drops most of the rest, but not what the style, the accessibility factory
 # or QWidget itself reach. optimize_size builds Qt with -Oz (Qt's choice for
 # clang), and sha3_fast off builds QCryptographicHash's SHA-3, which comes
-# along unused, in its small form.
+# along unused, in its small form. -flto leaves Qt's code as LLVM bitcode, so
+# that the program's link optimises it together with Renvik's and drops more.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_C_FLAGS=-flto
+  -DCMAKE_CXX_FLAGS=-flto
   -DBUILD_SHARED_LIBS=OFF
   -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
   -DQT_BUILD_TESTS=OFF
