@@ -59,10 +59,12 @@ fi
 # scroll area that scrolls by its scroll bar (so no scroller, nor gestures),
 # message boxes, the line edit's context menu and tooltips; a static link
 # drops most of the rest, but not what the style, the accessibility factory
-# or QWidget itself reach. optimize_size builds Qt with -Oz (Qt's choice for
-# clang), and sha3_fast off builds QCryptographicHash's SHA-3, which comes
-# along unused, in its small form. -flto leaves Qt's code as LLVM bitcode, so
-# that the program's link optimises it together with Renvik's and drops more.
+# or QWidget itself reach (QIcon's file type look-up reaches the MIME
+# database, its XML reader and data: no MIME types). optimize_size builds Qt
+# with -Oz (Qt's choice for clang), and sha3_fast off builds
+# QCryptographicHash's SHA-3, which comes along unused, in its small form.
+# -flto leaves Qt's code as LLVM bitcode, so that the program's link
+# optimises it together with Renvik's and drops more.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_C_FLAGS=-flto
@@ -145,6 +147,7 @@ configure_options=(
   -DFEATURE_scroller=OFF
   -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF
+  -DFEATURE_mimetype=OFF
   -DFEATURE_style_stylesheet=OFF
   -DFEATURE_gestures=OFF
   -DFEATURE_sha3_fast=OFF
