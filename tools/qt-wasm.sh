@@ -60,7 +60,8 @@ fi
 # message boxes, the line edit's context menu and tooltips; a static link
 # drops most of the rest, but not what the style, the accessibility factory
 # or QWidget itself reach (QIcon's file type look-up reaches the MIME
-# database, its XML reader and data: no MIME types). optimize_size builds Qt
+# database, its XML reader and data: no MIME types; and every text the
+# window shows is plain: no HTML parser). optimize_size builds Qt
 # with -Oz (Qt's choice for clang), and sha3_fast off builds
 # QCryptographicHash's SHA-3, which comes along unused, in its small form.
 # -flto leaves Qt's code as LLVM bitcode, so that the program's link
@@ -95,6 +96,7 @@ configure_options=(
   -DFEATURE_imageformat_ppm=OFF
   -DFEATURE_imageformat_xbm=OFF
   -DFEATURE_textodfwriter=OFF
+  -DFEATURE_texthtmlparser=OFF
   -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_cssparser=ON
