@@ -4,8 +4,9 @@
 
 # What the program's link adds to Qt's. No eval or new Function anywhere, so
 # that the page's policy can forbid them; exceptions as compiled
-# (renvik_target_defaults).
-target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0)
+# (renvik_target_defaults); and the whole program's wasm optimised for size
+# as Qt's code is compiled (-Oz, past MinSizeRel's -Os).
+target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0 -Oz)
 # The static Qt's wasm platform plugin, linked in and registered at start.
 include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
 renvik_find_qt_plugin(QWasmIntegrationPlugin)
@@ -39,30 +40,18 @@ configure_file(${PROJECT_SOURCE_DIR}/data/web/index.html.in ${renvik_web_generat
 configure_file(${PROJECT_SOURCE_DIR}/data/web/manifest.webmanifest.in
                ${renvik_web_generated}/manifest.webmanifest @ONLY)
 
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 set(renvik_web_icons)
 foreach(size 192 512)
   set(png ${renvik_web_generated}/icon-${size}.png)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${RENVIK_RSVG_CONVERT} --width ${size} --height ${size} --output ${png}
-            ${PROJECT_SOURCE_DIR}/data/renvik.svg
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/renvik.svg
-    COMMENT "Rendering the ${size} px page icon"
-    VERBATIM)
+  renvik_render_icon(${png} ${size} COMMENT "Rendering the ${size} px page icon")
   list(APPEND renvik_web_icons ${png})
 endforeach()
 # The icon a launcher may cut to its own shape: the picture within the
 # middle circle (radius 0.4 of the side) that every shape keeps, on its own
 # blue to the edges.
 set(png ${renvik_web_generated}/icon-maskable-512.png)
-add_custom_command(
-  OUTPUT ${png}
-  COMMAND ${RENVIK_RSVG_CONVERT} --width 360 --height 360 --page-width 512 --page-height 512
-          --left 76 --top 76 --background-color "#2c5f8f" --output ${png}
-          ${PROJECT_SOURCE_DIR}/data/renvik.svg
-  DEPENDS ${PROJECT_SOURCE_DIR}/data/renvik.svg
-  COMMENT "Rendering the maskable page icon"
-  VERBATIM)
+renvik_render_icon(${png} 360 PAGE 512 BACKGROUND "#2c5f8f" COMMENT "Rendering the maskable page icon")
 list(APPEND renvik_web_icons ${png})
 
 # The files as served, in the service worker's list; the worker itself is

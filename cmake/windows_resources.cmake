@@ -1,23 +1,17 @@
 # The Windows resources of the program: an .ico made from the SVG, the
 # version information and the application manifest.
-find_program(RENVIK_RSVG_CONVERT rsvg-convert REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 find_program(RENVIK_ICOTOOL icotool REQUIRED)  # Debian's icoutils
 
 function(renvik_add_windows_resources target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows)
-  set(svg ${PROJECT_SOURCE_DIR}/data/renvik.svg)
   set(pngs)
   # 256 px goes in as PNG, as Windows Vista and later read it; the rest as
   # bitmaps, which every reader of .ico files understands.
   set(ico_args)
   foreach(size 16 24 32 48 64 128 256)
     set(png ${dir}/icon-${size}.png)
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND ${RENVIK_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
-      DEPENDS ${svg}
-      VERBATIM)
+    renvik_render_icon(${png} ${size} COMMENT "Rendering the ${size} px Windows icon")
     list(APPEND pngs ${png})
     if(size EQUAL 256)
       list(APPEND ico_args --raw=${png})

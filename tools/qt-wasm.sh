@@ -27,10 +27,7 @@ source "$root/tools/qt-source.sh"
 patches=("$root"/tools/qt-wasm-patches/*.patch)
 [ -e "${patches[0]}" ] || patches=()
 
-source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
-source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-upstream_version=${source_version%%+*}
-upstream_version=${upstream_version#*:}
+qt_source_versions
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || echo none)
 
 # Qt's CMake reads where emscripten is from $EMSDK/.emscripten, as the
@@ -59,14 +56,20 @@ fi
 # the wasm platform plugin does not build without it, nor without drag and
 # drop, which needs XPM for its cursors). The window and its boxes use
 # labels, line edits, push and radio buttons, group boxes, a list widget, a
-# scroll area that a finger scrolls (the scroller, and with it gestures),
-# message boxes, the line edit's context menu and tooltips; a
-# static link drops most of the rest, but not what the style, the
-# accessibility factory or QWidget itself reach. optimize_size builds Qt
-# with -Os, and sha3_fast off builds QCryptographicHash's SHA-3, which comes
-# along unused, in its small form.
+# scroll area that scrolls by its scroll bar (so no scroller, nor gestures),
+# message boxes, the line edit's context menu and tooltips; a static link
+# drops most of the rest, but not what the style, the accessibility factory
+# or QWidget itself reach (QIcon's file type look-up reaches the MIME
+# database, its XML reader and data: no MIME types; and every text the
+# window shows is plain: no HTML parser). optimize_size builds Qt
+# with -Oz (Qt's choice for clang), and sha3_fast off builds
+# QCryptographicHash's SHA-3, which comes along unused, in its small form.
+# -flto leaves Qt's code as LLVM bitcode, so that the program's link
+# optimises it together with Renvik's and drops more.
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_C_FLAGS=-flto
+  -DCMAKE_CXX_FLAGS=-flto
   -DBUILD_SHARED_LIBS=OFF
   -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
   -DQT_BUILD_TESTS=OFF
@@ -93,6 +96,7 @@ configure_options=(
   -DFEATURE_imageformat_ppm=OFF
   -DFEATURE_imageformat_xbm=OFF
   -DFEATURE_textodfwriter=OFF
+  -DFEATURE_texthtmlparser=OFF
   -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_cssparser=ON
@@ -142,9 +146,12 @@ configure_options=(
   -DFEATURE_textbrowser=OFF
   -DFEATURE_graphicsview=OFF
   -DFEATURE_graphicseffect=OFF
+  -DFEATURE_scroller=OFF
   -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF
+  -DFEATURE_mimetype=OFF
   -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_gestures=OFF
   -DFEATURE_sha3_fast=OFF
   -DFEATURE_statemachine=OFF
   -DFEATURE_system_zlib=OFF
@@ -157,8 +164,7 @@ configure_options=(
 )
 patch_sums=""
 [ ${#patches[@]} -eq 0 ] || patch_sums=$(sha256sum "${patches[@]}" | cut -d' ' -f1)
-key=$(printf '%s\n' "$source_version" "$emscripten_version" "${configure_options[@]}" \
-  "$patch_sums" | sha256sum | cut -c1-12)
+key=$(qt_cache_key "$source_version" "$emscripten_version" "${configure_options[@]}" "$patch_sums")
 prefix=$cache/qt-wasm/$upstream_version-$key
 
 if [ "${1:-}" = --print-prefix ]; then
@@ -166,69 +172,32 @@ if [ "${1:-}" = --print-prefix ]; then
   exit 0
 fi
 
-if [ -f "$prefix/.complete" ]; then
-  echo "Qt $upstream_version for WebAssembly: reusing $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
-
-for tool in emcc cmake ninja dpkg-source patch python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "Missing $tool: run bash tools/dev.sh web, which installs what the browser build needs." >&2
-    exit 1
-  fi
-done
-
-started=$(date +%s)
-work=$cache/qt-wasm-work/$upstream_version-$key
-rm -rf "$work"
-mkdir -p "$work"
-log=$work/build.log
-echo "Qt $upstream_version for WebAssembly: building into $prefix (log: $log)" >&2
-src=$(fetch_debian_source "$source_package" "$source_version" "$work" "$log" "$cache/apt")
-for patch in "${patches[@]}"; do
-  echo "Applying $(basename "$patch")" >&2
-  patch -d "$src" -p1 --forward --batch <"$patch" >>"$log" 2>&1 || {
-    tail -20 "$log" >&2
-    exit 1
-  }
-done
-
-make_emsdk
-jobs=${RENVIK_QT_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
-[ "$jobs" -le 12 ] || jobs=12
-echo "Configuring (see $log)" >&2
-EMSDK=$emsdk cmake -S "$src" -B "$work/build" -G Ninja \
-  -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  "${configure_options[@]}" >>"$log" 2>&1 || {
-  tail -40 "$log" >&2
-  exit 1
+qt_prepare_source() {  # src log
+  local patch
+  for patch in "${patches[@]}"; do
+    echo "Applying $(basename "$patch")" >&2
+    patch -d "$1" -p1 --forward --batch <"$patch" >>"$2" 2>&1 || {
+      tail -20 "$2" >&2
+      return 1
+    }
+  done
+  make_emsdk
 }
-EMSDK=$emsdk build_with_progress "$work/build" "$jobs" "$log" "$started"
-
-# Qt's installed CMake files name the prefix, so install in place and mark it
-# complete last: a cut build is never reused.
-rm -rf "$prefix"
-cmake --install "$work/build" >>"$log" 2>&1
-printf '%s %s\n' "$source_package" "$source_version" >"$prefix/qt-source-version"
-printf '  %s\n' "${configure_options[@]}" >"$prefix/qt-configure-options"
 # The hash of the one style element Qt's wasm platform writes into the page,
 # for the page's Content-Security-Policy, which allows no other inline style.
-python3 - "$src/src/plugins/platforms/wasm/qwasmcssstyle.cpp" >"$prefix/screen-style.csp" <<'PY'
+qt_finish_prefix() {  # src prefix
+  python3 - "$1/src/plugins/platforms/wasm/qwasmcssstyle.cpp" >"$2/screen-style.csp" <<'PY'
 import base64, hashlib, re, sys
 text = re.search(r'R"css\((.*?)\)css"', open(sys.argv[1]).read(), re.S).group(1)
 print("'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'")
 PY
-cp "$log" "$prefix/build.log"
-touch "$prefix/.complete"
-rm -rf "$work"
-
-elapsed=$(($(date +%s) - started))
-printf 'Qt %s for WebAssembly built from scratch in %d min %02d s on %d jobs: %s\n' \
-  "$upstream_version" $((elapsed / 60)) $((elapsed % 60)) "$jobs" "$prefix" >&2
-echo "$prefix"
+}
+required_tools=(emcc cmake ninja dpkg-source patch python3)
+cmake_arguments=()
+install_arguments=()
+export EMSDK=$emsdk
+build_cached_qt WebAssembly "$prefix" "$cache/qt-wasm-work/$upstream_version-$key" "$cache/apt" \
+  "run bash tools/dev.sh web, which installs what the browser build needs."
 }
 
 main "$@"

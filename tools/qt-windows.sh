@@ -19,10 +19,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # shellcheck source=qt-source.sh
 source "$root/tools/qt-source.sh"
 
-source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
-source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-upstream_version=${source_version%%+*}
-upstream_version=${upstream_version#*:}
+qt_source_versions
 
 # What goes into the build. Debian's source has no src/3rdparty/wintab, so
 # tablet events are off. OpenGL stays on because 6.4's qwindowswindow.cpp does
@@ -65,8 +62,8 @@ configure_options=(
   -DQT_QPA_DEFAULT_PLATFORM=windows:fontengine=freetype
 )
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
-key=$(printf '%s\n' "$source_version" "$compiler_version" "${configure_options[@]}" \
-  "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-12)
+key=$(qt_cache_key "$source_version" "$compiler_version" "${configure_options[@]}" \
+  "$(sha256sum <"$toolchain")")
 prefix=$cache/qt-windows/$upstream_version-$key
 
 if [ "${1:-}" = --print-prefix ]; then
@@ -74,61 +71,8 @@ if [ "${1:-}" = --print-prefix ]; then
   exit 0
 fi
 
-# The options, for the notices shipped with the program.
-record_options() {
-  printf '  %s\n' "${configure_options[@]}" >"$prefix/qt-configure-options"
-}
-
-if [ -f "$prefix/.complete" ]; then
-  echo "Qt $upstream_version for Windows: reusing $prefix" >&2
-  [ -f "$prefix/qt-configure-options" ] || record_options
-  echo "$prefix"
-  exit 0
-fi
-
-for tool in x86_64-w64-mingw32-g++-posix cmake ninja dpkg-source; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "Missing $tool: run bash tools/dev.sh windows, which installs what the Windows build needs." >&2
-    exit 1
-  fi
-done
-
-started=$(date +%s)
-work=$cache/qt-windows-work/$upstream_version-$key
-rm -rf "$work"
-mkdir -p "$work"
-log=$work/build.log
-echo "Qt $upstream_version for Windows: building into $prefix (log: $log)" >&2
-
-src=$(fetch_debian_source "$source_package" "$source_version" "$work" "$log" "$cache/apt")
-
-jobs=${RENVIK_QT_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
-[ "$jobs" -le 12 ] || jobs=12
-echo "Configuring (see $log)" >&2
-cmake -S "$src" -B "$work/build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  "${configure_options[@]}" >>"$log" 2>&1 || {
-  tail -40 "$log" >&2
-  exit 1
-}
-
-build_with_progress "$work/build" "$jobs" "$log" "$started"
-
-# Qt's installed CMake files name the prefix, so install in place and mark it
-# complete last: a cut build is never reused.
-rm -rf "$prefix"
-cmake --install "$work/build" --strip >>"$log" 2>&1
-# Where the source came from, for the notices shipped with the program.
-printf '%s %s\n' "$source_package" "$source_version" >"$prefix/qt-source-version"
-record_options
-cp "$log" "$prefix/build.log"
-touch "$prefix/.complete"
-rm -rf "$work"
-
-elapsed=$(($(date +%s) - started))
-printf 'Qt %s for Windows built from scratch in %d min %02d s on %d jobs: %s\n' \
-  "$upstream_version" $((elapsed / 60)) $((elapsed % 60)) "$jobs" "$prefix" >&2
-echo "$prefix"
+required_tools=(x86_64-w64-mingw32-g++-posix cmake ninja dpkg-source)
+cmake_arguments=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+install_arguments=(--strip)
+build_cached_qt Windows "$prefix" "$cache/qt-windows-work/$upstream_version-$key" "$cache/apt" \
+  "run bash tools/dev.sh windows, which installs what the Windows build needs."

@@ -4,7 +4,8 @@
 # preset and runs the tests labelled web.
 #   bash tools/web.sh [build]   (bash tools/dev.sh web)
 #   bash tools/web.sh serve     serves build-web/site on http://127.0.0.1:8000/
-#   bash tools/web.sh perf      the download and first paint (tools/web_performance.py)
+#   bash tools/web.sh perf [--against SITE]...  the download and first paint
+#                               (tools/web_performance.py), with other sites in turn
 #   bash tools/web.sh shots     the window at device scale 1 and 2, in build-web/screenshots
 #   bash tools/web.sh lighthouse  Lighthouse's accessibility, best-practices and SEO
 #                               scores (tools/lighthouse.sh), reports in build-web/lighthouse
@@ -33,6 +34,12 @@ source "$root/tools/packages.sh"
 source "$root/tools/roots.sh"
 
 mode=${1:-build}
+# What perf passes on to tools/web_performance.py.
+perf_options=("${@:2}")
+if [ "$mode" != perf ] && [ ${#perf_options[@]} -gt 0 ]; then
+  echo "Only perf takes options." >&2
+  exit 2
+fi
 case "$mode" in
   build | perf | shots | lighthouse) ;;
   serve)
@@ -67,7 +74,7 @@ if [ "$codename" = trixie ] && [ "$mode" != build ]; then
     exit 1
   }
   case "$mode" in
-    perf) exec python3 "$root/tools/web_performance.py" "$build/site" ;;
+    perf) exec python3 "$root/tools/web_performance.py" "${perf_options[@]}" "$build/site" ;;
     shots) exec python3 "$root/tools/web_performance.py" --runs 1 --shots "$build/screenshots" "$build/site" ;;
     lighthouse) exec bash "$root/tools/lighthouse.sh" "$build/site" "$build/lighthouse" ;;
   esac
@@ -109,7 +116,7 @@ if [ "$(id -u)" -ne 0 ]; then
   }
   exec sudo RENVIK_CACHE_DIR="$cache" RENVIK_ROOTS="${RENVIK_ROOTS:-$cache/roots}" \
     RENVIK_MIRROR="${RENVIK_MIRROR:-}" RENVIK_WEB_OWNER="$(id -u):$(id -g)" CI="${CI:-}" \
-    bash "$root/tools/web.sh" "$mode"
+    bash "$root/tools/web.sh" "$mode" "${perf_options[@]}"
 fi
 install_missing "${renvik_web_host_packages[@]}"
 owner=${RENVIK_WEB_OWNER:-0:0}
@@ -167,7 +174,7 @@ in_web_root() {  # user:group command
 }
 in_web_root 0:0 "source '$root/tools/packages.sh' && install_missing \${renvik_web_packages[@]} && install_hosts"
 step_done "the Debian 13 root"
-in_web_root "$owner" "cd '$root' && bash tools/web.sh $mode"
+in_web_root "$owner" "cd '$root' && bash tools/web.sh $mode ${perf_options[*]@Q}"
 step_done "in the Debian 13 root"
 }
 

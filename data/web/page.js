@@ -25,6 +25,9 @@
     // eslint-disable-next-line no-undef -- defined by qtloader.js
     qtLoad({
       qt: {
+        // Qt's loader instantiates this module and then asks for no wasm
+        // itself; a page starts Renvik once, a restart being a reload.
+        module: window.renvikProgress.compile(),
         // eslint-disable-next-line no-undef -- defined by renvik.js
         entryFunction: window.renvik_entry,
         containerElements: [screen],

@@ -1,9 +1,9 @@
 // Shows how far the program's download has got: the page fetches renvik.wasm
-// itself, counting the bytes as they arrive, and hands the compiled module
-// to Qt's loader, which would otherwise fetch it out of sight.
+// itself, counting the bytes as they arrive, and page.js hands the compiled
+// module to Qt's loader, which would otherwise fetch it out of sight.
 "use strict";
 
-(function () {
+window.renvikProgress = (function () {
   const bar = document.getElementById("loading-bar");
   const said = document.getElementById("loading-size");
   // renvik.wasm's size as built, written into the page by the build: the
@@ -49,11 +49,8 @@
     );
   }
 
-  // Qt's loader takes a module to instantiate (and then asks for no wasm
-  // itself); a page starts Renvik once, a restart being a reload.
-  const load = window.qtLoad;
-  window.qtLoad = (config) => {
-    config.qt.module = compile();
-    return load(config);
+  return {
+    // The compiled module, as a promise, with the bar following its download.
+    compile,
   };
 })();
