@@ -496,7 +496,7 @@ class Firefox(Page):
                                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
 
     def key(self, key, code, vk, text="", modifiers=0, commands=None):
-        names = {"Enter": "\ue007", "Delete": "\ue017", "F1": "\ue031", "F2": "\ue032", "F12": "\ue03c"}
+        names = {"Enter": "\ue007", "Escape": "\ue00c", "Delete": "\ue017", "F1": "\ue031", "F2": "\ue032", "F12": "\ue03c"}
         value = names.get(key, key)
         held = [m for bit, m in ((2, "\ue009"), (1, "\ue00a")) if modifiers & bit]
         steps = [{"type": "keyDown", "value": m} for m in held]
@@ -541,17 +541,21 @@ def wait_windows(page, count, what):
     return wait_for(what, lambda: (lambda w: w if len(w) == count else None)(page.windows()))
 
 
+def keyboard(page):
+    """Where the browser's focus is: the page's element, Qt's, and the id of
+    the Qt window that holds it."""
+    return page.evaluate(
+        f"(() => {{ const a = {page.ROOT}?.activeElement; const d = document.activeElement;"
+        " return {page: d && d.outerHTML.slice(0, 120), qt: a && a.outerHTML.slice(0, 160),"
+        " window: a && a.closest('.qt-window')?.id, text: a && a.textContent.replace('&', '')}; })()")
+
+
 def answer(page, box, what):
     """Presses Enter (OK) once the box has the keyboard, and waits until it has gone."""
     try:
-        wait_for(f"{what} to have the keyboard", lambda: page.evaluate(
-            f"(() => {{ const a = {page.ROOT}?.activeElement; return !!a && a.closest('.qt-window')?.id === {json.dumps(box)}; }})()"))
+        wait_for(f"{what} to have the keyboard", lambda: keyboard(page)["window"] == box)
     except Failure as failure:
-        holder = page.evaluate(
-            f"(() => {{ const a = {page.ROOT}?.activeElement; const d = document.activeElement;"
-            " return {page: d && d.outerHTML.slice(0, 120), qt: a && a.outerHTML.slice(0, 160),"
-            " window: a && a.closest('.qt-window')?.id}; })()")
-        raise Failure(f"{failure}; the keyboard is with {holder}") from None
+        raise Failure(f"{failure}; the keyboard is with {keyboard(page)}") from None
     page.key("Enter", "Enter", 13, "\r")
     wait_for(f"{what} to close after Enter", lambda: box not in [w[5] for w in page.windows()])
 
@@ -640,14 +644,20 @@ def check_worked_cases(page, cases, shots):
         run_case(page, case)
 
 
+HELP_KEYS = (
+    ("F1", 112, "RENVIK: General Help", "How to Use This Program"),
+    ("F2", 113, "RENVIK: Stair Design Information", "Stair Design Criteria"),
+    ("F12", 123, "RENVIK: ", "Renvik"),
+)
+# Boxes opened and closed in a row: Qt deletes a closed box in a task of its
+# own, and a box shown after one was deleted is where the keyboard was lost.
+BOX_ROUNDS = 10
+
+
 def check_help_keys(page, cases, shots):
     pages = len(page.pages())
     page.press("Calculate")  # which also calculates, and leaves the focus there
-    for key, vk, title, first_line in (
-        ("F1", 112, "RENVIK: General Help", "How to Use This Program"),
-        ("F2", 113, "RENVIK: Stair Design Information", "Stair Design Criteria"),
-        ("F12", 123, "RENVIK: ", "Renvik"),
-    ):
+    for key, vk, title, first_line in HELP_KEYS:
         page.key(key, key, vk)
         shown = wait_windows(page, 2, f"the {key} box")
         expect(shown[1][0].startswith(title), f"{key} showed {shown[1][0]!r}, wanted {title!r}")
@@ -657,6 +667,42 @@ def check_help_keys(page, cases, shots):
             page.screenshot(os.path.join(shots, f"{page.name}-{key}.png"))
         answer(page, shown[1][5], f"the {key} box")
         expect(len(page.pages()) == pages, f"{key} opened a tab: {page.pages()}")
+    for n in range(BOX_ROUNDS):
+        for key, vk, _, _ in HELP_KEYS:
+            box_takes_keys_at_once(page, f"round {n}: the {key} box", lambda: page.key(key, key, vk), n % 2)
+    if page.name == "chromium":
+        # The page's help row, as a touch screen shows it.
+        page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        wait_for("the help row", lambda: page.evaluate("!document.getElementById('help').hidden"))
+        for n in range(BOX_ROUNDS):
+            for key, _, _, _ in HELP_KEYS:
+                box_takes_keys_at_once(page, f"round {n}: the {key} button's box",
+                                       lambda: tap_help_button(page, key), n % 2)
+
+
+def tap_help_button(page, key):
+    r = page.evaluate(f"(() => {{ const r = document.querySelector('#help button[data-key=\"{key[1:]}\"]')"
+                      ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    page.tap(r[0] + r[2] / 2, r[1] + r[3] / 2)
+
+
+def box_takes_keys_at_once(page, what, show, enter):
+    """Shows a box and closes it by Enter (or Escape) with no wait for its
+    keyboard: the keyboard is in the box once it is shown, and back on
+    Calculate once it has gone, as Qt moves it in the task that shows or
+    closes the box. Then the page's queued tasks run, where Qt deletes it."""
+    show()
+    box = wait_windows(page, 2, what)[1][5]
+    held = keyboard(page)
+    expect(held["window"] == box, f"{what} has not the keyboard once shown; it is with {held}")
+    if enter:
+        page.key("Enter", "Enter", 13, "\r")
+    else:
+        page.key("Escape", "Escape", 27)
+    wait_for(f"{what} to close after {'Enter' if enter else 'Escape'}", lambda: len(page.windows()) == 1)
+    held = keyboard(page)
+    expect(held["text"] == "Calculate", f"after {what}, the keyboard is with {held}, not Calculate")
+    page.evaluate("new Promise(done => setTimeout(() => setTimeout(done)))")
 
 
 def wait_ended(page, how):
