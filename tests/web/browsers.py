@@ -759,7 +759,8 @@ class W3CActions:
                                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
 
     def key(self, key, code, vk, text="", modifiers=0, commands=None):
-        names = {"Enter": "\ue007", "Delete": "\ue017", "F1": "\ue031", "F2": "\ue032", "F12": "\ue03c"}
+        names = {"Enter": "\ue007", "Escape": "\ue00c", "Delete": "\ue017", "F1": "\ue031", "F2": "\ue032",
+                 "F12": "\ue03c"}
         value = names.get(key, key)
         held = [m for bit, m in ((2, "\ue009"), (1, "\ue00a")) if modifiers & bit]
         steps = [{"type": "keyDown", "value": m} for m in held]
@@ -1157,17 +1158,21 @@ def wait_results(page, what, timeout=20.0):
     return wait_for(what, lambda: (lambda r: r if r.get("Rise (A)") else None)(page.results()), timeout=timeout)
 
 
+def keyboard(page):
+    """Where the browser's focus is: the page's element, Qt's, the id of the
+    Qt window that holds it, and its text."""
+    return page.evaluate(
+        f"(() => {{ const a = {ROOT}?.activeElement; const d = document.activeElement;"
+        " return {page: d && d.outerHTML.slice(0, 120), qt: a && a.outerHTML.slice(0, 160),"
+        " window: a && a.closest('.qt-window')?.id, text: a && a.textContent.replace('&', '')}; })()")
+
+
 def answer(page, box, what):
     """Presses Enter (OK) once the box has the keyboard, and waits until it has gone."""
     try:
-        wait_for(f"{what} to have the keyboard", lambda: page.evaluate(
-            f"(() => {{ const a = {ROOT}?.activeElement; return !!a && a.closest('.qt-window')?.id === {json.dumps(box)}; }})()"))
+        wait_for(f"{what} to have the keyboard", lambda: keyboard(page)["window"] == box)
     except Failure as failure:
-        holder = page.evaluate(
-            f"(() => {{ const a = {ROOT}?.activeElement; const d = document.activeElement;"
-            " return {page: d && d.outerHTML.slice(0, 120), qt: a && a.outerHTML.slice(0, 160),"
-            " window: a && a.closest('.qt-window')?.id}; })()")
-        raise Failure(f"{failure}; the keyboard is with {holder}") from None
+        raise Failure(f"{failure}; the keyboard is with {keyboard(page)}") from None
     page.key("Enter", "Enter", 13, "\r")
     wait_closed(page, box, f"{what} to close after Enter")
 

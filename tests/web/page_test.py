@@ -77,15 +77,21 @@ def test_worked_cases(page, cases):
         run_case(page, case)
 
 
+HELP_KEYS = (
+    ("F1", 112, "RENVIK: General Help", "How to Use This Program"),
+    ("F2", 113, "RENVIK: Stair Design Information", "Stair Design Criteria"),
+    ("F12", 123, "RENVIK: ", "Renvik"),
+)
+# Boxes opened and closed in a row: Qt deletes a closed box in a task of its
+# own, and a box shown after one was deleted is where the keyboard was lost.
+BOX_ROUNDS = 10
+
+
 @engines("chromium", "webkit")
 def test_help_keys(page, shots):
     pages = len(page.pages())
     page.press("Calculate")  # which also calculates, and leaves the focus there
-    for key, vk, title, first_line in (
-        ("F1", 112, "RENVIK: General Help", "How to Use This Program"),
-        ("F2", 113, "RENVIK: Stair Design Information", "Stair Design Criteria"),
-        ("F12", 123, "RENVIK: ", "Renvik"),
-    ):
+    for key, vk, title, first_line in HELP_KEYS:
         page.key(key, key, vk)
         shown = wait_windows(page, 2, f"the {key} box")
         assert shown[1][0].startswith(title), f"{key} showed {shown[1][0]!r}, wanted {title!r}"
@@ -95,6 +101,40 @@ def test_help_keys(page, shots):
             page.screenshot(os.path.join(shots, f"{page.name}-{key}.png"))
         browsers.answer(page, shown[1][5], f"the {key} box")
         assert len(page.pages()) == pages, f"{key} opened a tab: {page.pages()}"
+    for n in range(BOX_ROUNDS):
+        for key, vk, _, _ in HELP_KEYS:
+            box_takes_keys_at_once(page, f"round {n}: the {key} box", lambda: page.key(key, key, vk), n % 2)
+    if page.name == "chromium":
+        # The page's help row, as a touch screen shows it.
+        page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        wait_for("the help row", lambda: page.evaluate("!document.getElementById('help').hidden"))
+        for n in range(BOX_ROUNDS):
+            for key, _, _, _ in HELP_KEYS:
+                box_takes_keys_at_once(page, f"round {n}: the {key} button's box",
+                                       lambda: tap_help_button(page, key), n % 2)
+
+
+def tap_help_button(page, key):
+    page.tap(*browsers.centre(page.page_rect(f"document.querySelector('#help button[data-key=\"{key[1:]}\"]')")))
+
+
+def box_takes_keys_at_once(page, what, show, enter):
+    """Shows a box and closes it by Enter (or Escape) with no wait for its
+    keyboard: the keyboard is in the box once it is shown, and back on
+    Calculate once it has gone, as Qt moves it in the task that shows or
+    closes the box. Then the page's queued tasks run, where Qt deletes it."""
+    show()
+    box = wait_windows(page, 2, what)[1][5]
+    held = browsers.keyboard(page)
+    assert held["window"] == box, f"{what} has not the keyboard once shown; it is with {held}"
+    if enter:
+        page.key("Enter", "Enter", 13, "\r")
+    else:
+        page.key("Escape", "Escape", 27)
+    wait_for(f"{what} to close after {'Enter' if enter else 'Escape'}", lambda: len(page.windows()) == 1)
+    held = browsers.keyboard(page)
+    assert held["text"] == "Calculate", f"after {what}, the keyboard is with {held}, not Calculate"
+    page.evaluate("new Promise(done => setTimeout(() => setTimeout(done)))")
 
 
 def restart(page, shots, name):

@@ -139,9 +139,16 @@ def scroll_bar_menu(page, cases):
     page.send("Emulation.setDeviceMetricsOverride",
               {"width": 1024, "height": 420, "deviceScaleFactor": 1, "mobile": False})
     try:
+        # The page is fitted to the short view and Qt follows in tasks of
+        # their own; the box is laid out for the screen Qt has when F1 comes,
+        # and puts its text beside the bar in a task after it is shown. A
+        # click before then lands on the text, whose own menu opens.
+        wait_for("the window in the short view", lambda: (lambda w: w and w[0][2] + w[0][4] <= 420)(page.windows()))
         page.key("F1", "F1", 112)
         shown = browsers.wait_windows(page, 2, "the F1 box")
         assert shown[1][0].startswith("RENVIK: General Help"), f"F1 showed {shown[1][0]!r}"
+        wait_for("the F1 box's scroll bar", lambda: page.evaluate(
+            f"[...{browsers.ROOT}.querySelectorAll('#{shown[1][5]} [role=scrollbar]')].some(e => !e.hidden)"))
         _, left, top, width, height, _ = page.windows()[-1]
         page.right_click(left + width - SCROLL_BAR_FROM_RIGHT, top + height / 3)
         page.alive()
