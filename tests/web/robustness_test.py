@@ -46,6 +46,11 @@ import websocket  # noqa: E402 (page_test has said when it is missing)
 ANSWER = 5.0  # seconds a live page takes at most to answer
 START = {"Total Rise": "108", "Total Run": "132", "Max Rise": "8", "Tread Thick. (D)": "1.125"}
 NESTED_LOOP_WORDS = "WaitForMoreEvents"
+# What the memory-checked build's runtime (preset web-memcheck) logs of the
+# program's own end, which ends the runtime without its exit handlers and
+# drops what was still due: no fault, and the served build logs neither.
+CHECKED_RUNTIME_NOTICES = ("emscripten_force_exit cannot actually shut down the runtime",
+                           "user callback triggered after runtime exited")
 SCROLL_BAR_FROM_RIGHT = 18  # the middle of a box's scroll bar, from its right edge
 # Two frames, in which Qt paints what the last event changed.
 AFTER_TWO_FRAMES = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
@@ -97,7 +102,8 @@ class Chromium(pt.Chromium):
         if message.get("method") == "Runtime.consoleAPICalled":
             params = message["params"]
             text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
-            if params["type"] == "error" or NESTED_LOOP_WORDS in text:
+            if (params["type"] == "error" and not text.startswith(CHECKED_RUNTIME_NOTICES)
+                    or NESTED_LOOP_WORDS in text):
                 self.logged_count += 1
                 if len(self.logged) < 10:
                     self.logged.append(text[:300])
