@@ -7,6 +7,15 @@
 # (renvik_target_defaults); and the whole program's wasm optimised for size
 # as Qt's code is compiled (-Oz, past MinSizeRel's -Os).
 target_link_options(renvik PRIVATE -sDYNAMIC_EXECUTION=0 -Oz)
+# A test build that shows where a memory fault happens (preset web-memcheck):
+# emscripten checks every load and store against the heap (SAFE_HEAP) and its
+# runtime's own calls (ASSERTIONS=2), and the functions keep their names for
+# the stack a fault prints. Larger and slower, so never the site that is
+# served, nor what CI builds by default.
+option(RENVIK_WEB_MEMCHECK "Check every memory access of the browser build and keep its functions' names" OFF)
+if(RENVIK_WEB_MEMCHECK)
+  target_link_options(renvik PRIVATE -sSAFE_HEAP=1 -sASSERTIONS=2 --profiling-funcs)
+endif()
 # The static Qt's wasm platform plugin, linked in and registered at start.
 include(${CMAKE_CURRENT_LIST_DIR}/qt_platform_plugin.cmake)
 renvik_find_qt_plugin(QWasmIntegrationPlugin)

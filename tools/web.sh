@@ -3,6 +3,10 @@
 # outside the clone), builds the site into build-web/site/ with the web
 # preset and runs the tests labelled web.
 #   bash tools/web.sh [build]   (bash tools/dev.sh web)
+#   bash tools/web.sh memcheck  the same with every memory access checked (preset
+#                               web-memcheck), into build-web-memcheck/, and the
+#                               checks that handle the page roughly, the monkey's
+#                               among them, run on it
 #   bash tools/web.sh serve     serves build-web/site on http://127.0.0.1:8000/
 #   bash tools/web.sh perf [--against SITE]...  the download and first paint
 #                               (tools/web_performance.py), with other sites in turn
@@ -41,7 +45,7 @@ if [ "$mode" != perf ] && [ ${#perf_options[@]} -gt 0 ]; then
   exit 2
 fi
 case "$mode" in
-  build | perf | shots | lighthouse) ;;
+  build | memcheck | perf | shots | lighthouse) ;;
   serve)
     [ -f "$build/site/index.html" ] || {
       echo "No site in $build/site: run bash tools/dev.sh web first." >&2
@@ -68,7 +72,12 @@ step_done() {  # what
 
 # On Debian 13: everything here.
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-if [ "$codename" = trixie ] && [ "$mode" != build ]; then
+preset=web
+if [ "$mode" = memcheck ]; then
+  preset=web-memcheck
+  build=$root/build-web-memcheck
+fi
+if [ "$codename" = trixie ] && [ "$mode" != build ] && [ "$mode" != memcheck ]; then
   [ -f "$build/site/index.html" ] || {
     echo "No site in $build/site: run bash tools/dev.sh web first." >&2
     exit 1
@@ -95,13 +104,13 @@ if [ "$codename" = trixie ]; then
     fresh=(--fresh)
   fi
   # Warnings are errors and every test's tools are required (the preset).
-  cmake --preset web "${fresh[@]}" -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
+  cmake --preset "$preset" "${fresh[@]}" -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     exit 1
   }
-  cmake --build --preset web
+  cmake --build --preset "$preset"
   step_done "Renvik for the browser"
-  ctest --preset web
+  ctest --preset "$preset"
   step_done "the web tests"
   du -b "$build/site"/* | sort -k2 | sed 's/^/  /'
   echo "The site is in $build/site; bash tools/dev.sh web serve shows it."

@@ -418,6 +418,11 @@ class Chromium(Page):
 
     name = "chromium"
     NESTED_LOOP_WORDS = "WaitForMoreEvents"
+    # What the memory-checked build's runtime (preset web-memcheck) logs of
+    # the program's own end, which ends the runtime without its exit handlers
+    # and drops what was still due: no fault, and the served build logs neither.
+    CHECKED_RUNTIME_NOTICES = ("emscripten_force_exit cannot actually shut down the runtime",
+                               "user callback triggered after runtime exited")
 
     def __init__(self, work, width=1024, height=768, answer_within=None):
         needs_websocket()
@@ -500,7 +505,8 @@ class Chromium(Page):
             text = " ".join(str(a.get("value", a.get("description"))) for a in params["args"])
             if os.environ.get("RENVIK_PAGE_CONSOLE"):
                 print("console:", text)
-            if params["type"] == "error" or self.NESTED_LOOP_WORDS in text:
+            if (params["type"] == "error" and not text.startswith(self.CHECKED_RUNTIME_NOTICES)
+                    or self.NESTED_LOOP_WORDS in text):
                 self.logged_count += 1
                 if len(self.logged) < 10:
                     self.logged.append(text[:300])

@@ -17,6 +17,9 @@ a click on a box's text.
                          renderer's memory within 1.5 times its first figure.
   test_enter_after_click a click anywhere in a box, in the window behind it or
                          on either's title bar, then Enter closes the box.
+  test_long_text         a text far wider than its box, Home, End and a key: the
+                         window stays where it was, in a page that has not
+                         scrolled; then Calculate answers right.
 
 The page is frozen when it does not answer an evaluation, or an input
 event, within 5 s (and then takes no screenshot). Every test also fails on
@@ -36,6 +39,8 @@ from browsers import Failure, Frozen, exit_renvik, wait_for
 ANSWER = 5.0  # seconds a live page takes at most to answer
 START = {"Total Rise": "108", "Total Run": "132", "Max Rise": "8", "Tread Thick. (D)": "1.125"}
 SCROLL_BAR_FROM_RIGHT = 18  # the middle of a box's scroll bar, from its right edge
+# Two frames, in which Qt paints what the last event changed.
+AFTER_TWO_FRAMES = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 
 
 @pytest.fixture
@@ -231,6 +236,29 @@ def test_enter_after_click(page):
             page.set_box("Total Rise", START["Total Rise"])
 
 
+def test_long_text(page, cases):
+    # A text far wider than its box, its caret taken to the start and to the
+    # end, then a key typed: Qt's typing input follows the caret, which a
+    # line edit reports from its scroll as last painted, and an input placed
+    # there had the page scrolled sideways, the window out of reach.
+    window = page.windows()[0][1:5]
+    page.click_rect(wait_for("the Total Rise box", lambda: page.box_rect("Total Rise")))
+    page.key("a", "KeyA", 65, modifiers=2)  # Ctrl+A
+    page.send("Input.insertText", {"text": "1" * 5000})
+    # Each key once the box has painted after the one before, as when typed.
+    for key, code, vk in (("Home", "Home", 36), ("End", "End", 35)):
+        page.key(key, code, vk)
+        page.evaluate(AFTER_TWO_FRAMES)
+    page.type_text("2")
+    wait_for("the long text in the box", lambda: page.results().get("Total Rise") == "1" * 5000 + "2")
+    scroll = page.evaluate("[scrollX, scrollY]")
+    moved = page.windows()[0][1:5]
+    assert scroll == [0, 0] and moved == window, \
+        f"after a long text, Home, End and a key the page is scrolled by {scroll} " \
+        f"and the window is at {moved}, not {window}"
+    calculate_answers(page, cases, "a long text")
+
+
 def restart_by_enter(page, presses):
     wait_for("the restart button to have the focus",
              lambda: page.evaluate("document.activeElement && document.activeElement.id === 'restart'"))
@@ -363,7 +391,10 @@ def monkey_steps(page, rng, seconds, started, history):
             exit_renvik(page, rng.choice(["Exit", "Alt+X"]))
         events += 1
         history.append(kind)
-        page.alive()
+        # Nothing may scroll the page, which carries the window out of reach
+        # (and the page answers).
+        scroll = page.evaluate("[scrollX, scrollY]")
+        assert scroll == [0, 0], f"after event {events} ({kind}): the page is scrolled by {scroll}"
         assert not page.exceptions and not page.logged, \
             f"after event {events} ({kind}): {page.exceptions + page.logged}"
     return events, restarts
