@@ -2,11 +2,14 @@
 in WebKitGTK, with the values read back as a screen reader gets them (see
 browsers.py): the start inputs, every worked case with its boxes, the help
 keys, Exit and a restart, a phone's width with touch, a paste, a start
-offline, the loading bar on a slow line and the window's text drawn in its
-faces.
+offline, the loading bar on a slow line, the window's text drawn in its
+faces, the page's policy, and the installed app's folder.
 """
 import json
 import os
+import re
+import shutil
+import urllib.parse
 
 import pytest
 
@@ -292,3 +295,70 @@ def test_loading(page):
     assert not wrong, f"the bar's text and value text, against {total} sent: {wrong[:3]} of {seen}"
     assert states[-1][0] == 1 and states[-1][1] == total[:-3] + " of " + total, \
         f"the bar ended at {states[-1]}, wanted full at {total}"
+
+
+# The page's own policy, directive by directive: its own files alone, the
+# wasm compiled, no script but its files, and one inline style, Qt's, by its
+# hash (written by tools/qt-wasm.sh).
+POLICY = {
+    "default-src": {"'self'"},
+    "script-src": {"'self'", "'wasm-unsafe-eval'"},
+    "img-src": {"'self'", "data:"},
+    "object-src": {"'none'"},
+    "base-uri": {"'none'"},
+    "form-action": {"'none'"},
+}
+
+
+def test_policy(page):
+    """The policy the page is served with is the one intended, and it holds:
+    a script put into the page does not run."""
+    _, headers, body, _ = browsers.fetch(page.server.port, "/index.html")
+    assert headers.get("content-security-policy") == "frame-ancestors 'none'", \
+        f"the page's header policy is {headers.get('content-security-policy')!r}"
+    meta = re.search(rb'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', body)
+    assert meta, "the page carries no policy"
+    served = {d.split()[0]: set(d.split()[1:]) for d in meta.group(1).decode().split(";") if d.strip()}
+    styles = served.pop("style-src", set())
+    assert served == POLICY, f"the page's policy is {served}, wanted {POLICY}"
+    assert len(styles) == 2 and "'self'" in styles and any(s.startswith("'sha256-") for s in styles), \
+        f"the page's styles are allowed from {styles}, wanted its own and Qt's one by its hash"
+    ran = page.evaluate(
+        "(() => { window.renvikRefused = [];"
+        " document.addEventListener('securitypolicyviolation', e => window.renvikRefused.push(e.effectiveDirective));"
+        " const s = document.createElement('script'); s.textContent = 'window.renvikInlineRan = true;';"
+        " document.head.appendChild(s); return !!window.renvikInlineRan; })()")
+    assert not ran, "a script put into the page ran"
+    refused = wait_for("the policy's refusal of the script", lambda: page.evaluate("window.renvikRefused"))
+    assert refused[0].startswith("script-src"), f"the policy refused {refused}"
+    # The browser reports the refusal as an exception of the page's: the one
+    # this test asked for, and no other, is let go.
+    page.pump()
+    words = "violates the following Content Security Policy directive 'script-src"
+    page.exceptions[:] = [e for e in page.exceptions if words not in str(e)]
+
+
+def test_installed_app_stays_in_its_folder(site, work):
+    """Served from a folder of a host's, as most hosts serve it, the installed
+    app's start, scope and identity are that folder, as the manifest's
+    members are resolved: start_url and scope against the manifest's
+    address, id against the start."""
+    host = os.path.join(work, "host")
+    shutil.copytree(site, os.path.join(host, "tools", "renvik"))
+    server = browsers.Server(host, work)
+    try:
+        page_url = urllib.parse.urljoin(server.url, "tools/renvik/")
+        _, _, body, _ = browsers.fetch(server.port, urllib.parse.urlsplit(page_url).path)
+        link = re.search(rb'<link rel="manifest" href="([^"]*)">', body)
+        assert link, "the page names no manifest"
+        manifest_url = urllib.parse.urljoin(page_url, link.group(1).decode())
+        status, _, text, _ = browsers.fetch(server.port, urllib.parse.urlsplit(manifest_url).path)
+        assert status == 200, f"the manifest at {manifest_url}: status {status}"
+        manifest = json.loads(text)
+    finally:
+        server.stop()
+    start = urllib.parse.urljoin(manifest_url, manifest.get("start_url", ""))
+    scope = urllib.parse.urljoin(manifest_url, manifest.get("scope", ""))
+    identity = urllib.parse.urljoin(start, manifest.get("id", ""))
+    assert (start, scope, identity) == (page_url,) * 3, \
+        f"served at {page_url}, the app starts at {start}, its scope is {scope} and its id {identity}"
