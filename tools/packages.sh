@@ -69,27 +69,36 @@ apt_has() {
   [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
 }
 
+# True when the package is installed.
+is_installed() {
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]
+}
+
+# Runs a command as root: through sudo when not root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
 # Installs the packages given that are not installed yet, through sudo when
 # not root. Waits for another apt run to finish rather than failing on its lock.
 install_missing() {
-  local missing=() package status
+  local missing=() package
   for package in "$@"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
+    is_installed "$package" || missing+=("$package")
   done
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
-  local as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "Please install as root: apt-get install ${missing[*]}" >&2
-      return 1
-    fi
-    as_root=(sudo)
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Please install as root: apt-get install ${missing[*]}" >&2
+    return 1
   fi
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=900)
-  "${as_root[@]}" "${apt[@]}" update
-  "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  as_root "${apt[@]}" update
+  as_root "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # Installs the hosts the tests run. The tests start their own nginx on
@@ -97,16 +106,14 @@ install_missing() {
 # address, as it installs it, so one that is installed here is stopped and
 # disabled again. An nginx that was there before is left as it was.
 install_hosts() {
-  local status
-  status=$(dpkg-query -W -f='${db:Status-Status}' nginx 2>/dev/null || true)
+  local had_nginx=false
+  ! is_installed nginx || had_nginx=true
   install_missing "${renvik_host_packages[@]}"
-  [ "$status" != installed ] || return 0
-  local as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  [ "$had_nginx" = false ] || return 0
   if [ -d /run/systemd/system ]; then
-    "${as_root[@]}" systemctl disable --now nginx.service
+    as_root systemctl disable --now nginx.service
   elif [ -x /etc/init.d/nginx ]; then
-    "${as_root[@]}" /etc/init.d/nginx stop || true
+    as_root /etc/init.d/nginx stop || true
   fi
 }
 
