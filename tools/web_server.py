@@ -109,12 +109,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
     tags = {}
     tags_lock = threading.Lock()
 
-    def do_GET(self):  # noqa: N802 (the library's name)
+    def handle_one_request(self):
+        # Each request on a kept connection starts unkept, so that an error
+        # never carries the lifetime of the file sent before it.
         self.lifetime = Handler.lifetime
+        super().handle_one_request()
+
+    def do_GET(self):  # noqa: N802 (the library's name)
         self.send_file(body=True)
 
     def do_HEAD(self):  # noqa: N802
-        self.lifetime = Handler.lifetime
         self.send_file(body=False)
 
     def end_headers(self):

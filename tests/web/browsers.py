@@ -153,10 +153,12 @@ class Server:
         with open(self.log) as f:
             return [line.split() for line in f]
 
+    def problems(self):
+        """What the server said went wrong with itself: it says nothing."""
+        return []
+
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-        self.process.wait()
+        end_process(self.process)
 
 
 def fetch(port, path, headers=None, method="GET"):
@@ -238,6 +240,12 @@ class Page:
         self.ended = False
         self.server = None
         Page.live.append(self)
+
+    @classmethod
+    def end_all(cls):
+        """Ends every page still live, a start that failed half-way's too."""
+        while cls.live:
+            cls.live.pop().end()
 
     def end(self):
         """Stops the browser, once."""
@@ -1124,8 +1132,7 @@ class WebKit(W3CActions, Page):
             self.end_process()
         if self.browser is not None:
             self.end_process(self.browser)
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        end_process(self.xvfb)
 
 
 ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}

@@ -137,9 +137,7 @@ def open_page(request, server, work, shots):
                 pass
         assert not problems, "; ".join(problems)
     finally:
-        # A start that failed half-way leaves its browser too.
-        while browsers.Page.live:
-            browsers.Page.live.pop().end()
+        browsers.Page.end_all()
 
 
 @pytest.fixture

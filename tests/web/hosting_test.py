@@ -50,8 +50,8 @@ def host(request, small_site, tmp_path_factory):
     served = request.param(small_site, str(tmp_path_factory.mktemp(request.node.name)))
     yield served.port
     served.stop()
-    problems = served.problems() if isinstance(served, Nginx) else []
-    assert not problems, f"nginx logged: {problems}"
+    problems = served.problems()
+    assert not problems, f"the host logged: {problems}"
 
 
 # (path, Accept-Encoding or None, the file whose bytes are sent, Content-Type, Cache-Control)

@@ -134,7 +134,7 @@ def box_takes_keys_at_once(page, what, show, enter):
         page.key("Enter", "Enter", 13, "\r")
     else:
         page.key("Escape", "Escape", 27)
-    wait_for(f"{what} to close after {'Enter' if enter else 'Escape'}", lambda: len(page.windows()) == 1)
+    wait_windows(page, 1, f"{what} to close after {'Enter' if enter else 'Escape'}")
     held = browsers.keyboard(page)
     assert held["text"] == "Calculate", f"after {what}, the keyboard is with {held}, not Calculate"
     page.evaluate("new Promise(done => setTimeout(() => setTimeout(done)))")

@@ -227,8 +227,7 @@ def test_enter_after_click(page):
             page.click(*point)
             page.key("Enter", "Enter", 13, "\r")
             try:
-                wait_for(f"{name} to close after a click on {spot} and Enter",
-                         lambda: box not in [w[5] for w in page.windows()], timeout=5)
+                browsers.wait_closed(page, box, f"{name} to close after a click on {spot} and Enter", timeout=5)
             except Failure:
                 focused = page.evaluate("document.activeElement && document.activeElement.tagName")
                 raise Failure(f"{name} stayed open after a click on {spot} and Enter "
@@ -265,7 +264,6 @@ def restart_by_enter(page, presses):
     for _ in range(presses):
         page.key("Enter", "Enter", 13, "\r")
     browsers.wait_started(page)
-    wait_for("a window", lambda: page.windows(), timeout=10)
 
 
 def test_restarts(page):

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """A visitor's page across an update, in headless Chromium: two builds A
 and B of the site, made from the built one and differing only in the build
 and a marker in each program file, are served one after the other on the
@@ -226,7 +225,6 @@ def test_update(site, work, switch):
             problems.append(f"the cache {ANOTHER_APP} is gone: the caches are {keys}")
         problems += page.problems()
     finally:
-        while browsers.Page.live:
-            browsers.Page.live.pop().end()
+        browsers.Page.end_all()
         server.stop()
     assert not problems, "\n".join(f"by {switch}: {p}" for p in problems)
