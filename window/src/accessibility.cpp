@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
-#include <string_view>
 
 #include "calc.h"
 #include "frm_renvik.h"

@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <iterator>
-#include <string_view>
 #include <utility>
 #include <vector>
 
